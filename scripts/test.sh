@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: once in the normal build, once with the address and
+# undefined-behaviour sanitizers. Tests that need a display run under Xvfb when none is set.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs="$(nproc)"
+
+run_ctest() {
+  local dir="$1"
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+  else
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+  fi
+}
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+run_ctest build
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORBANE_SANITIZE=ON -DORBANE_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
