@@ -1,14 +1,38 @@
 #include "shell/Main.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Errors.h"
+#include "shell/FrameLoop.h"
+#include "shell/Options.h"
+#include "shell/StateDump.h"
 
 namespace orbane {
 
 int RunGameMain(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  std::cerr << "orbane: not ready yet\n";
-  return 1;
+  GameOptions options;
+  std::string error;
+  if (!ParseGameOptions(argc, argv, options, error)) {
+    std::cerr << "orbane: " << error << "\n" << kGameUsage;
+    return 2;
+  }
+  if (options.help) {
+    std::cout << kGameUsage;
+    return 0;
+  }
+  try {
+    return options.headless ? RunHeadless(options) : RunWindowed(options);
+  } catch (const std::exception& e) {
+    std::cerr << "orbane: " << e.what() << "\n";
+    ReportFatalError(e.what(), options);
+    return 1;
+  }
 }
 
 }  // namespace orbane

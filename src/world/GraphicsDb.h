@@ -101,6 +101,7 @@ struct GraphicsState {
   InterfaceImages ui;
   VehicleImages vehicles;
   std::array<Image, 256> terrain;  // index 1..255
+  std::vector<std::string> missing;  // pictures that failed to load, for the state dump
 };
 
 void LoadInterfaceImages(GraphicsState& gfx, const GamePaths& paths, DrawSurface& surface);

@@ -1,0 +1,31 @@
+#pragma once
+// The game's side of the sound effects: named items of the wave list played through the sound
+// device. Without a device (headless, or no audio output) the calls are only recorded.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbane {
+
+class SoundDevice;
+
+struct AudioState {
+  SoundDevice* device = nullptr;
+  // Every named play in order, for the state dump and tests.
+  std::vector<std::string> PlayLog;
+  float FrequencyScale = 1.0f;
+};
+
+void PlaySound(AudioState& audio, std::string_view name);
+
+}  // namespace orbane
+
+namespace orbane {
+
+// Every wave item plays at its own sample rate times scale (slow motion); 1 restores them.
+void ScaleAllWaveFrequencies(AudioState& audio, float scale);
+// Stops every sound effect except the one named (closing a mission keeps the menu click).
+void StopAllSoundsExcept(AudioState& audio, std::string_view keep);
+
+}  // namespace orbane

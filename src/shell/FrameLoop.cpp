@@ -1,0 +1,238 @@
+#include "shell/FrameLoop.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/Errors.h"
+#include "shell/Screens.h"
+
+namespace orbane {
+
+namespace {
+
+bool SlowMotionMission(const Game& g) {
+  const uint8_t m = g.mission.MissionNumber;
+  return m == 23 || m == 24 || m == 34 || g.player.SpecialKind == 4;
+}
+
+void CountMissions(Game& g) {
+  int n = 0;
+  while (n < 255 && g.paths().Exists("MISSIONS\\Mission" + std::to_string(n + 1) + ".ech")) ++n;
+  g.shell.MissionCount = static_cast<uint8_t>(n);
+}
+
+void LoadAwardsText(Game& g) {
+  // Missing awards text is fatal at start-up, as every player file is.
+  g.awardsText = ReadTextLines(g.paths().Resolve("DATA\\Awards.dat"));
+}
+
+}  // namespace
+
+void AddMessage(Game& g, std::string_view text, uint8_t kind, bool beep) {
+  if (beep) PlaySound(g.audio, "MsgBeep");
+  AddMessageLine(g.text, text, kind, g.surface().Height(), g.Now());
+}
+
+void SelectMusicStyle(Game& g, int style) { g.music.Style = style; }
+
+void StartUp(Game& g) {
+  // 1. The music player scans its directories and starts with the title music.
+  SelectMusicStyle(g, 3);
+  // 2. The desktop's mode, to restore at the end. We never change it (the picture is scaled to
+  //    the screen instead), so this is only kept for the record.
+  g.shell.DesktopDisplayMode = g.platform.desktopMode;
+  // 3. One random generator for the whole game.
+  g.random.Seed(g.platform.fixedSeed != 0 ? g.platform.fixedSeed : g.Now());
+  // 4. Missions are the consecutive mission files from 1 on.
+  CountMissions(g);
+  // 5.-8. The picture decoder is built in, the database names are set in GraphicsState, the input
+  //    devices are the platform's, and the weather arrays come with the mission.
+  // 9. Settings: the drawing surface takes their size.
+  g.settings = ReadSettings(g.paths().Resolve("DATA\\Settings.dat"));
+  g.shell.GameState = g.settings.InitialState;
+  if (!g.surface().Initialize(g.settings.ScreenWidth, g.settings.ScreenHeight, g.settings.ColorDepth))
+    throw GameError("cannot open a " + std::to_string(g.settings.ScreenWidth) + " x " +
+                    std::to_string(g.settings.ScreenHeight) + " drawing surface");
+  // 11. The software pointer starts at the screen centre; the system cursor is the window's
+  //     business (hidden over it). 12. There is no task bar button to hide.
+  g.shell.Pointer.x = g.shell.Pointer.tx = g.surface().Width() / 2;
+  g.shell.Pointer.y = g.shell.Pointer.ty = g.surface().Height() / 2;
+  // 13. Time stamps.
+  const uint32_t now = g.Now();
+  g.shell.PrevFrameTick = now;
+  g.text.MessageAge = now;
+  // 15. Award names.
+  LoadAwardsText(g);
+  // 17. Pictures, then the fonts.
+  LoadInterfaceImages(g.gfx, g.paths(), g.surface());
+  LoadGameFonts(g.fonts, g.paths(), g.surface());
+  // 21. The title screen's timing starts here.
+  g.shell.TitleStartTick = g.Now();
+}
+
+void FramePreamble(Game& g) {
+  ShellState& s = g.shell;
+  s.FrameTick = g.Now();
+  const uint32_t elapsed = s.FrameTick - s.PrevFrameTick;  // unsigned: survives the tick wrapping
+  s.FrameFactor = static_cast<float>(elapsed) / 20.0f;
+  s.TimeScale = 1.0f;
+
+  if (s.GameState == kStateMission && s.SlowMotionStart != 0 && SlowMotionMission(g)) {
+    if (g.mission.ScriptStep == 1) {
+      g.mission.ScriptStep = 2;
+      s.SlowMotionStart = s.FrameTick;
+    }
+    const uint8_t m = g.mission.MissionNumber;
+    double period = (g.player.PlayerFlags & (1u << 7)) ? 300.0 : 500.0;
+    if (m == 23) period = 400.0;
+    const double t = static_cast<double>(s.FrameTick - s.SlowMotionStart) / period;
+    if (t > 2.0 * M_PI) {
+      s.SlowMotionStart = 0;
+      ScaleAllWaveFrequencies(g.audio, 1.0f);
+    } else {
+      const double low = m == 23 ? 0.15 : 0.05;
+      s.TimeScale = static_cast<float>(std::min(1.0, std::max(low, std::cos(t) / 2.0 + 0.55)));
+      s.FrameFactor *= s.TimeScale;
+      ScaleAllWaveFrequencies(g.audio, s.TimeScale);
+    }
+  }
+  if (s.GameState != kStateMission) ScaleAllWaveFrequencies(g.audio, 1.0f);
+
+  const uint8_t m = g.mission.MissionNumber;
+  if (m != 8 && m != 17) s.FrameFactor *= GameSpeedFactor(g.settings.GameSpeed);
+  if ((m == 11 || m == 23 || m == 25) && s.FrameFactor > 2.0f) s.FrameFactor = 2.0f;
+
+  if (s.Paused || s.GameState != kStateMission || !s.AppActive) g.frozenClock.Shift(elapsed);
+  s.PrevFrameTick = s.FrameTick;
+}
+
+void Vypocet(Game& g) {
+  FramePreamble(g);
+  ++g.shell.FrameNumber;
+  switch (g.shell.GameState) {
+    case kStateTitle:
+      TitleFrame(g);
+      break;
+    case kStateMenus:
+      MenusFrame(g);
+      break;
+    case kStateAwards:
+      AwardsFrame(g);
+      break;
+    default:
+      MissionFrame(g);
+      break;
+  }
+}
+
+void MessagePass(Game& g) {
+  std::vector<InputEvent> events;
+  g.platform.input->PumpEvents(events);
+  for (const InputEvent& e : events) {
+    switch (e.kind) {
+      case InputEventKind::kKeyDown:
+        FormKeyDown(g, e.code, e.shift, e.ctrl);
+        break;
+      case InputEventKind::kKeyUp:
+        FormKeyUp(g, e.code, e.shift, e.ctrl);
+        break;
+      case InputEventKind::kChar:
+        FormKeyPress(g, static_cast<uint8_t>(e.code));
+        break;
+      case InputEventKind::kClose:
+        FormClose(g);
+        break;
+      case InputEventKind::kActivate:
+        g.shell.AppActive = e.code != 0;
+        break;
+    }
+    if (g.shell.Terminating) break;
+  }
+}
+
+void FormKeyDown(Game& g, int key, bool shift, bool ctrl) {
+  (void)shift, (void)ctrl;
+  ShellState& s = g.shell;
+  const uint32_t t = s.FrameTick;
+  switch (s.GameState) {
+    case kStateMission:
+      if (key == key::kPause && g.mission.MissionOutcome == 0 && g.mission.MissionNumber != 8 &&
+          g.mission.MissionNumber != 17 && t - s.PauseKeyTick > 250) {
+        PlaySound(g.audio, "Klik1");
+        s.Paused = !s.Paused;
+        // Leaving the pause hands what was typed to the cheats; either way it starts afresh.
+        s.TypedText.clear();
+        s.PauseKeyTick = t;
+      } else if (key == key::kEscape) {
+        if (g.mission.MissionOutcome == 1) MissionAccomplished(g);
+        else if (g.mission.MissionOutcome == 2) MissionFailed(g);
+        PlaySound(g.audio, "Klik1");
+        LeaveToMenus(g);
+      }
+      break;
+    case kStateMenus:
+      if (key == key::kPause && t - s.PauseKeyTick > 250) {
+        PlaySound(g.audio, "Klik1");
+        s.PauseKeyTick = t;
+        s.GameState = kStateAwards;
+      }
+      break;
+    case kStateAwards:
+      if ((key == key::kPause && t - s.PauseKeyTick > 250) || (key == key::kEscape && t - s.EscKeyTick > 250)) {
+        PlaySound(g.audio, "Klik1");
+        s.PauseKeyTick = s.EscKeyTick = t;
+        s.GameState = kStateMenus;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void FormKeyUp(Game& g, int key, bool shift, bool ctrl) {
+  // Ctrl+B and Ctrl+Shift+B once opened and closed the CD drive's door; there is nothing of the
+  // kind to drive here, so the keys are deliberately ignored.
+  (void)g, (void)key, (void)shift, (void)ctrl;
+}
+
+void FormKeyPress(Game& g, uint8_t character) {
+  if (g.shell.GameState == kStateMission && g.shell.Paused && character >= 32) g.shell.TypedText += static_cast<char>(character);
+}
+
+void FormClose(Game& g) { ShutDown(g); }
+
+void ShutDown(Game& g) {
+  if (g.shell.Terminating) return;
+  g.shell.Terminating = true;
+  ReleaseInterfaceImages(g.gfx, g.surface());
+  ReleaseVehicleImages(g.gfx, g.surface());
+  UnloadFont(g.fonts.PowerFont1, g.surface());
+  UnloadFont(g.fonts.Digits, g.surface());
+}
+
+void LeaveToMenus(Game& g) {
+  g.shell.MenuEntryTick = g.shell.FrameTick;
+  g.shell.GameState = kStateMenus;
+  SelectMusicStyle(g, 1);
+  ++g.music.NextPieceRequests;
+  if (g.mission.MissionOutcome != 0 || g.mission.MissionNumber == 8 || g.mission.MissionNumber == 17) CloseMission(g);
+}
+
+void CloseMission(Game& g) {
+  g.mission.MissionOpen = false;
+  LoadGameFonts(g.fonts, g.paths(), g.surface());
+  StopAllSoundsExcept(g.audio, "Klik1");
+  g.shell.TypedText.clear();
+}
+
+void MissionAccomplished(Game& g) {
+  LeaveToMenus(g);
+  CloseMission(g);
+}
+
+void MissionFailed(Game& g) {
+  LeaveToMenus(g);
+  CloseMission(g);
+}
+
+}  // namespace orbane

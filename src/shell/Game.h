@@ -1,0 +1,118 @@
+#pragma once
+// The whole running game: every subsystem's state in one object, so that a test can build a fresh
+// game, drive it frame by frame and look at any of it.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/Sound.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "shell/Fonts.h"
+#include "shell/FrozenClock.h"
+#include "shell/Pointer.h"
+#include "shell/Settings.h"
+#include "shell/Text.h"
+#include "world/GraphicsDb.h"
+
+namespace orbane {
+
+// Values of GameState.
+constexpr uint8_t kStateTitle = 1;
+constexpr uint8_t kStateMenus = 2;
+constexpr uint8_t kStateMission = 3;
+constexpr uint8_t kStateAwards = 4;
+
+constexpr char kGameCaption[] = "ORBANE 2731: Tides of Meridian";
+
+// What the game needs from the machine. The owner (the program's main or a test) keeps these
+// alive for the game's lifetime.
+struct Platform {
+  DrawSurface* surface = nullptr;
+  InputDevice* input = nullptr;
+  Clock* clock = nullptr;
+  SoundDevice* sound = nullptr;  // null: silent
+  GamePaths paths;
+  bool headless = false;
+  // The random generator's seed; 0 seeds it from the clock at start-up.
+  uint32_t fixedSeed = 0;
+  // The desktop's width, height, bits per pixel and refresh rate, kept to be restored at the end.
+  std::array<int32_t, 4> desktopMode{1920, 1080, 32, 60};
+};
+
+struct ShellState {
+  uint8_t GameState = kStateTitle;
+  uint32_t FrameTick = 0;
+  uint32_t PrevFrameTick = 0;
+  float FrameFactor = 0;
+  float TimeScale = 1.0f;
+  uint32_t SlowMotionStart = 0;
+  bool Paused = false;
+  bool Terminating = false;
+  uint8_t MissionCount = 0;
+  uint32_t TitleStartTick = 0;
+  std::array<int32_t, 4> DesktopDisplayMode{};
+  uint32_t PauseKeyTick = 0;
+  uint32_t EscKeyTick = 0;
+  uint32_t MenuEntryTick = 0;
+  bool AppActive = true;
+  uint64_t FrameNumber = 0;  // frames run since start-up
+  PointerState Pointer;       // the software mouse pointer, in screen pixels
+  bool IgnoreMouse = false;  // the menus wait until every mouse button is up
+  std::string TypedText;     // Windows-1250 characters typed during a pause
+  InputState Input;          // the last poll of the devices
+};
+
+// The running mission's bookkeeping that the shell itself reads; the mission code owns the rest.
+struct MissionBookkeeping {
+  uint8_t MissionNumber = 0;
+  uint8_t MissionOutcome = 0;
+  uint32_t OutcomeTick = 0;
+  int32_t ScriptStep = 0;
+  bool MissionOpen = false;  // a mission's world is loaded (running or suspended)
+};
+
+// The parts of the player's helicopter that the frame preamble reads.
+struct PlayerBasics {
+  uint32_t PlayerFlags = 0;
+  uint8_t SpecialKind = 0;
+};
+
+struct MusicRequests {
+  int Style = -1;  // the music style last selected
+  int NextPieceRequests = 0;
+};
+
+class Game {
+ public:
+  explicit Game(Platform platform);
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  Platform platform;
+  Random random;
+  ShellState shell;
+  SettingsState settings;
+  TextState text;
+  FontState fonts;
+  GraphicsState gfx;
+  AudioState audio;
+  MusicRequests music;
+  MissionBookkeeping mission;
+  PlayerBasics player;
+  FrozenClock frozenClock;
+  std::vector<std::string> awardsText;  // DATA\Awards.dat, one bilingual line per award
+
+  DrawSurface& surface() { return *platform.surface; }
+  const GamePaths& paths() const { return platform.paths; }
+  uint32_t Now() { return platform.clock->Tick(); }
+};
+
+}  // namespace orbane

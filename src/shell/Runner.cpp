@@ -1,0 +1,62 @@
+// The two ways the game runs: in its window on the real devices, or headless on a virtual clock
+// with scripted input, drawing into a recorder.
+#include <SDL.h>
+
+#include <fstream>
+#include <iostream>
+
+#include "platform/Errors.h"
+#include "platform/ScriptedInput.h"
+#include "shell/FrameLoop.h"
+#include "shell/Options.h"
+#include "shell/StateDump.h"
+
+namespace orbane {
+namespace {
+
+void WriteDump(const Game& game, const std::filesystem::path& file) {
+  if (file.empty()) return;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << DumpState(game).dump(2) << "\n";
+  if (!out) throw GameError("cannot write " + file.string());
+}
+
+}  // namespace
+
+int RunHeadless(const GameOptions& o) {
+  NullBackend backend;
+  DrawRecorder recorder;
+  DrawSurface surface(backend);
+  surface.SetRecorder(&recorder);
+  VirtualClock clock;
+  ScriptedInput input = o.input.empty() ? ScriptedInput() : ScriptedInput::FromFile(o.input.string());
+
+  Platform platform;
+  platform.surface = &surface;
+  platform.input = &input;
+  platform.clock = &clock;
+  platform.paths = GamePaths(o.root.empty() ? GamePaths::ProgramDirectory() : o.root);
+  platform.headless = true;
+  platform.fixedSeed = o.seed != 0 ? o.seed : 1;
+  Game game(platform);
+  StartUp(game);
+
+  // A headless run without a frame count would never end on its own; it stops when the script has
+  // nothing more to say or the game shuts down.
+  const int64_t frames = o.frames >= 0 ? o.frames : static_cast<int64_t>(input.LastScheduledFrame()) + 1;
+  for (int64_t f = 1; f <= frames && !game.shell.Terminating; ++f) {
+    clock.Advance(o.tickMs);
+    input.BeginFrame(static_cast<uint64_t>(f));
+    Vypocet(game);
+    MessagePass(game);
+  }
+  WriteDump(game, o.dumpState);
+  return 0;
+}
+
+void ReportFatalError(const std::string& message, const GameOptions& o) {
+  if (o.headless) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kGameCaption, message.c_str(), nullptr);
+}
+
+}  // namespace orbane

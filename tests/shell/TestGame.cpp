@@ -1,0 +1,52 @@
+#include "shell/TestGame.h"
+
+#include <random>
+
+namespace orbane::testing {
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::random_device rd;
+  path_ = fs::temp_directory_path() / ("orbane-test-" + std::to_string(rd()) + std::to_string(rd()));
+  fs::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void TempDir::WriteLines(const std::string& gamePath, const std::vector<std::string>& lines) const {
+  std::string rel = gamePath;
+  for (char& c : rel)
+    if (c == '\\') c = '/';
+  const fs::path file = path_ / rel;
+  fs::create_directories(file.parent_path());
+  WriteTextLines(file, lines);
+}
+
+void WriteMinimalTree(const TempDir& dir) {
+  dir.WriteLines("DATA\\Settings.dat", {"1", "800", "600", "32", "1", "5", "3", "1"});
+  dir.WriteLines("DATA\\Awards.dat", {"First award|První vyznamenání", "Second award|Druhé vyznamenání"});
+}
+
+TestGame::TestGame(const fs::path& root, uint32_t startTick) : clock(startTick) {
+  surface.SetRecorder(&recorder);
+  Platform p;
+  p.surface = &surface;
+  p.input = &input;
+  p.clock = &clock;
+  p.paths = GamePaths(root);
+  p.headless = true;
+  p.fixedSeed = 1;
+  game = std::make_unique<Game>(p);
+}
+
+void TestGame::Frame(uint32_t ms) {
+  clock.Advance(ms);
+  input.BeginFrame(++frame);
+  Vypocet(*game);
+  MessagePass(*game);
+}
+
+}  // namespace orbane::testing

@@ -1,0 +1,46 @@
+#pragma once
+// A whole game on a virtual clock with scripted input, drawing into a recorder, over a game tree
+// of hand-made files in a temporary directory.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/ScriptedInput.h"
+#include "shell/FrameLoop.h"
+#include "shell/Game.h"
+
+namespace orbane::testing {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+  // Writes a text file (lines joined with CR LF) under a game path such as "DATA\Settings.dat".
+  void WriteLines(const std::string& gamePath, const std::vector<std::string>& lines) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The smallest tree the game starts from: settings and award names.
+void WriteMinimalTree(const TempDir& dir);
+
+struct TestGame {
+  explicit TestGame(const std::filesystem::path& root, uint32_t startTick = 1000);
+  // One frame: the clock moves, the input scheduled for this frame happens, the frame runs and
+  // then the message pass.
+  void Frame(uint32_t ms = 20);
+
+  NullBackend backend;
+  DrawRecorder recorder;
+  DrawSurface surface{backend};
+  VirtualClock clock;
+  ScriptedInput input;
+  std::unique_ptr<Game> game;
+  uint64_t frame = 0;
+};
+
+}  // namespace orbane::testing
