@@ -22,7 +22,9 @@ namespace vtd {
 constexpr int32_t kOk = 0;
 constexpr int32_t kWrongSignature = -1;
 constexpr int32_t kUnsupportedFormat = -2;  // image load
-constexpr int32_t kLibraryMissing = -3;     // never happens here: the decoder is built in
+// Kept for the table of codes only: the decoder and checksum are built into the game (zlib), so there
+// is no separate library whose absence could fail a read.
+constexpr int32_t kLibraryMissing = -3;
 constexpr int32_t kVersionTooHigh = -4;
 constexpr int32_t kNotFound = -5;
 constexpr int32_t kAlreadyLoaded = -5;  // image load
@@ -30,16 +32,17 @@ constexpr int32_t kHeaderMismatch = -6;
 constexpr int32_t kChecksumMismatch = -7;
 constexpr int32_t kReadFailed = -8;
 constexpr int32_t kHeaderUnreadable = -11;
-constexpr int32_t kRecordUnreadable = -11;  // image load
-constexpr int32_t kNotAnImage = -12;        // image load
-constexpr int32_t kBadImageHeader = -13;    // image load: sizes that make no pattern grid
+constexpr int32_t kRecordUnreadable = -11;     // image load
+constexpr int32_t kNotAnImage = -12;           // image load
+constexpr int32_t kBadImageHeader = -13;       // image load: sizes that make no pattern grid
+constexpr int32_t kTextureCreateFailed = -14;  // image load: the surface refused a texture
 }  // namespace vtd
 
 // The decoded contents of an image record.
 struct AgfPixels {
   int width = 0;
   int height = 0;
-  int patternWidth = 0;  // 0 means width
+  int patternWidth = 0;   // 0 means width
   int patternHeight = 0;  // 0 means height
   int textureCount = 1;
   std::vector<uint32_t> argb;  // textureCount * height * width values, 0xAARRGGBB
@@ -55,7 +58,10 @@ struct TextureDatabase {
   uint32_t signature = kSignatureVTDB;
 
   // Reads the record by name (cut to 31 characters, compared in capitals) from the file as
-  // resolved under paths. Returns vtd::kOk and the decoded bytes, or a negative code.
+  // resolved under paths. Returns vtd::kOk and the decoded bytes, or a negative code with out
+  // emptied. Encoding mode 1 is a zlib stream, mode 0 stored bytes; the checksum is zlib's CRC-32
+  // of the decoded bytes. Offsets, sizes and modes that do not fit the file give vtd::kReadFailed,
+  // and no record decodes to more than 256 MiB.
   int32_t ReadRecord(const GamePaths& paths, std::string_view name, std::vector<uint8_t>& out) const;
 };
 
@@ -63,7 +69,8 @@ struct TextureDatabase {
 int32_t ReadRecordFromMemory(const uint8_t* data, size_t size, uint32_t signature, std::string_view name,
                              std::vector<uint8_t>& out);
 
-// Loads picture name from the database into image, as textures of the given format.
+// Loads picture name from the database into image, as textures of the given format. On any failure
+// the image is left as it was (empty) and no texture stays behind.
 int32_t LoadImage(Image& image, const TextureDatabase& db, const GamePaths& paths, DrawSurface& surface, int format,
                   std::string_view name);
 
@@ -101,7 +108,9 @@ struct GraphicsState {
   InterfaceImages ui;
   VehicleImages vehicles;
   std::array<Image, 256> terrain;  // index 1..255
-  std::vector<std::string> missing;  // pictures that failed to load, for the state dump
+  // The start-up pictures that failed to load, by name, for the debug dump; the game itself shows
+  // nothing and draws them as empty.
+  std::vector<std::string> missing;
 };
 
 void LoadInterfaceImages(GraphicsState& gfx, const GamePaths& paths, DrawSurface& surface);
