@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orbane {
@@ -32,11 +33,13 @@ constexpr int kNumpad6 = 0x4D;
 constexpr int kNumpad1 = 0x4F;
 constexpr int kNumpad2 = 0x50;
 constexpr int kNumpad3 = 0x51;
+constexpr int kNumpadEnter = 0x9C;
 constexpr int kRightCtrl = 0x9D;
 constexpr int kUp = 0xC8;
 constexpr int kLeft = 0xCB;
 constexpr int kRight = 0xCD;
 constexpr int kDown = 0xD0;
+constexpr int kDelete = 0xD3;
 }  // namespace key
 
 enum class InputEventKind {
@@ -83,6 +86,18 @@ constexpr int kJoyDeadZoneX = 0;
 constexpr int kJoyDeadZoneY = 50;
 constexpr int kJoyDeadZoneZ = 5;
 // Maps a raw axis value (-32768..32767) to -1000..1000 with a dead zone around the centre.
+// Outside the dead zone the rest of the travel is stretched back over the whole range, so the
+// value grows smoothly from 0 at the zone's edge to +-1000 at the stops.
 int ScaleJoystickAxis(int raw, int deadZone);
+
+// The character a key-press handler sees for keys that type a control character (Backspace 8,
+// Enter and keypad Enter 13), or 0. Every input device sends it as a kChar right after the key's
+// kKeyDown, repeats included.
+int KeyPressChar(int scanCode);
+
+// Typed text (UTF-8) as the Windows-1250 bytes the game keeps. Characters the code page cannot
+// hold, control characters and malformed bytes are dropped: a key the game cannot show should not
+// arrive as some other character.
+std::string TypedCharsFromUtf8(std::string_view utf8);
 
 }  // namespace orbane
