@@ -2,11 +2,16 @@
 // with scripted input, drawing into a recorder.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
 #include "platform/Errors.h"
+#include "platform/PngWriter.h"
 #include "platform/ScriptedInput.h"
+#include "platform/SdlInput.h"
+#include "platform/SdlRender.h"
+#include "platform/SdlWindow.h"
 #include "shell/FrameLoop.h"
 #include "shell/Options.h"
 #include "shell/StateDump.h"
@@ -57,6 +62,48 @@ int RunHeadless(const GameOptions& o) {
 void ReportFatalError(const std::string& message, const GameOptions& o) {
   if (o.headless) return;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kGameCaption, message.c_str(), nullptr);
+}
+
+}  // namespace orbane
+
+namespace orbane {
+
+int RunWindowed(const GameOptions& o) {
+  SdlWindowOptions wo;
+  const char* env = std::getenv("ORBANE_WINDOWED");
+  wo.fullscreen = !(o.windowed || (env && *env && std::string(env) != "0"));
+  SdlWindow window;
+  if (!window.Open(wo)) throw GameError("cannot open the game's window: " + window.Error());
+  SdlRenderBackend backend(window);
+  backend.SetKeepFrames(!o.screenshot.empty());
+  DrawSurface surface(backend);
+  SystemClock clock;
+  SdlInput input;
+
+  Platform platform;
+  platform.surface = &surface;
+  platform.input = &input;
+  platform.clock = &clock;
+  platform.paths = GamePaths(o.root.empty() ? GamePaths::ProgramDirectory() : o.root);
+  platform.fixedSeed = o.seed;
+  const DisplayMode& desk = window.Desktop();
+  platform.desktopMode = {desk.width, desk.height, desk.bitsPerPixel, desk.refreshRate};
+  Game game(platform);
+  StartUp(game);
+
+  for (int64_t f = 1; (o.frames < 0 || f <= o.frames) && !game.shell.Terminating; ++f) {
+    Vypocet(game);
+    MessagePass(game);
+  }
+  if (!game.shell.Terminating) ShutDown(game);
+  if (!o.screenshot.empty()) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    if (!backend.ReadLastFrame(w, h, pixels) || !WritePng(o.screenshot.string(), w, h, pixels.data()))
+      throw GameError("cannot write the screenshot " + o.screenshot.string());
+  }
+  WriteDump(game, o.dumpState);
+  return 0;
 }
 
 }  // namespace orbane

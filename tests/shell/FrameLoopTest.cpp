@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Errors.h"
 #include "shell/Screens.h"
 #include "shell/TestGame.h"
 
