@@ -49,11 +49,14 @@ int RunHeadless(const GameOptions& o) {
   // A headless run without a frame count would never end on its own; it stops when the script has
   // nothing more to say or the game shuts down.
   const int64_t frames = o.frames >= 0 ? o.frames : static_cast<int64_t>(input.LastScheduledFrame()) + 1;
-  for (int64_t f = 1; f <= frames && !game.shell.Terminating; ++f) {
-    clock.Advance(o.tickMs);
+  for (int64_t f = 1; f <= frames; ++f) {
+    // The scripted events of frame f reach the form in the message pass just before it, as the
+    // real loop's pass at the end of one frame delivers what the next frame then polls.
     input.BeginFrame(static_cast<uint64_t>(f));
-    Vypocet(game);
     MessagePass(game);
+    if (game.shell.Terminating) break;
+    clock.Advance(o.tickMs);
+    Vypocet(game);
   }
   WriteDump(game, o.dumpState);
   return 0;

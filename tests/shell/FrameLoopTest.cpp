@@ -74,10 +74,10 @@ TEST_F(FrameLoopTest, InactiveGameFreezesMissionTime) {
   g().text.MessageAge = g().shell.FrameTick - 1000;  // a message 1 s old
   g().shell.SlowMotionStart = 0;
   t->input.Schedule(t->frame + 1, InputEvent{InputEventKind::kActivate, 0});
-  t->Frame();  // the focus goes in this frame's message pass
+  t->Frame();  // the focus goes in the message pass before this frame
   for (int i = 0; i < 10; ++i) t->Frame(50);
   EXPECT_FLOAT_EQ(g().shell.FrameFactor, 0.0f);
-  EXPECT_EQ(g().shell.FrameTick - g().text.MessageAge, 1020u);  // only the frame before the focus went
+  EXPECT_EQ(g().shell.FrameTick - g().text.MessageAge, 1000u);
 }
 
 TEST_F(FrameLoopTest, SlowMotionStartedWhilePausedIsPostponed) {

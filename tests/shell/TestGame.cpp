@@ -43,10 +43,13 @@ TestGame::TestGame(const fs::path& root, uint32_t startTick) : clock(startTick) 
 }
 
 void TestGame::Frame(uint32_t ms) {
-  clock.Advance(ms);
+  // Window events reach the form in the message pass before the frame that polls the devices, as
+  // they do in the real loop, where the pass runs at the end of the previous frame.
   input.BeginFrame(++frame);
-  Vypocet(*game);
   MessagePass(*game);
+  if (game->shell.Terminating) return;
+  clock.Advance(ms);
+  Vypocet(*game);
 }
 
 }  // namespace orbane::testing

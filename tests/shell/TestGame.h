@@ -30,8 +30,8 @@ void WriteMinimalTree(const TempDir& dir);
 
 struct TestGame {
   explicit TestGame(const std::filesystem::path& root, uint32_t startTick = 1000);
-  // One frame: the clock moves, the input scheduled for this frame happens, the frame runs and
-  // then the message pass.
+  // One frame: the input scheduled for this frame happens and its window events are handled, then
+  // the clock moves and the frame runs.
   void Frame(uint32_t ms = 20);
 
   NullBackend backend;
