@@ -1,8 +1,8 @@
-#include "platform/Input.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "platform/Input.h"
 
 namespace orbane {
 namespace {
@@ -11,12 +11,12 @@ TEST(ScaleJoystickAxis, Table) {
   const struct {
     int raw, deadZone, expected;
   } cases[] = {
-      {0, 0, 0},           {32767, 0, 1000},   {-32768, 0, -1000}, {16384, 0, 500},   {-16384, 0, -500},
-      {-1, 0, 0},          {33, 0, 1},         {32767, 50, 1000},  {-32768, 50, -1000},
-      {1638, 50, 0},       {-1638, 50, 0},     {1700, 50, 2},      {16384, 50, 474},  {-16384, 50, -474},
-      {163, 5, 0},         {3277, 5, 95},      {-32768, 5, -1000},
-      {40000, 50, 1000},   {-40000, 0, -1000},  // out of range raw values are held at the stops
-      {20000, 1000, 0},    {20000, -7, 610},    // a zone of the whole travel, a negative zone
+      {0, 0, 0},        {32767, 0, 1000},   {-32768, 0, -1000}, {16384, 0, 500},     {-16384, 0, -500},
+      {-1, 0, 0},       {33, 0, 1},         {32767, 50, 1000},  {-32768, 50, -1000}, {1638, 50, 0},
+      {-1638, 50, 0},   {1700, 50, 2},      {16384, 50, 474},   {-16384, 50, -474},  {163, 5, 0},
+      {3277, 5, 95},    {-32768, 5, -1000}, {40000, 50, 1000},  {-40000, 0, -1000},  // out of range raw values are held
+                                                                                     // at the stops
+      {20000, 1000, 0}, {20000, -7, 610},  // a zone of the whole travel, a negative zone
   };
   for (const auto& c : cases)
     EXPECT_EQ(ScaleJoystickAxis(c.raw, c.deadZone), c.expected) << c.raw << " dead zone " << c.deadZone;
@@ -51,12 +51,12 @@ TEST(TypedCharsFromUtf8, KeepsWhatTheCodePageHoldsAndDropsTheRest) {
       {"Ahoj 1,-.", "Ahoj 1,-."},
       {"ščř", "\x9A\xE8\xF8"},
       {"€", "\x80"},
-      {"a日b", "ab"},                   // no place in the code page
-      {"a\tb\x7F", "ab"},               // control characters
-      {std::string("a\xC3", 2), "a"},   // cut short
-      {"\xC3(x", "(x"},                 // broken sequence resumes at the breaking byte
-      {"\xC1\x81z", "z"},               // overlong form of 'A'
-      {"\x80\xBF?", "?"},               // stray continuation bytes
+      {"a日b", "ab"},                  // no place in the code page
+      {"a\tb\x7F", "ab"},              // control characters
+      {std::string("a\xC3", 2), "a"},  // cut short
+      {"\xC3(x", "(x"},                // broken sequence resumes at the breaking byte
+      {"\xC1\x81z", "z"},              // overlong form of 'A'
+      {"\x80\xBF?", "?"},              // stray continuation bytes
   };
   for (const auto& c : cases) EXPECT_EQ(TypedCharsFromUtf8(c.utf8), c.expected) << c.utf8;
 }

@@ -1,5 +1,3 @@
-#include "platform/ScanCodes.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/ScanCodes.h"
 
 namespace orbane {
 namespace {
@@ -33,26 +32,58 @@ TEST(ScanCodes, NamedKeys) {
     SDL_Scancode sdl;
     int code;
   } expected[] = {
-      {SDL_SCANCODE_ESCAPE, 0x01},      {SDL_SCANCODE_BACKSPACE, 0x0E}, {SDL_SCANCODE_TAB, 0x0F},
-      {SDL_SCANCODE_RETURN, 0x1C},      {SDL_SCANCODE_LCTRL, 0x1D},     {SDL_SCANCODE_LSHIFT, 0x2A},
-      {SDL_SCANCODE_RSHIFT, 0x36},      {SDL_SCANCODE_LALT, 0x38},      {SDL_SCANCODE_SPACE, 0x39},
-      {SDL_SCANCODE_CAPSLOCK, 0x3A},    {SDL_SCANCODE_F1, 0x3B},        {SDL_SCANCODE_F5, 0x3F},
-      {SDL_SCANCODE_F10, 0x44},         {SDL_SCANCODE_F11, 0x57},       {SDL_SCANCODE_F12, 0x58},
-      {SDL_SCANCODE_NUMLOCKCLEAR, 0x45}, {SDL_SCANCODE_SCROLLLOCK, 0x46},
+      {SDL_SCANCODE_ESCAPE, 0x01},
+      {SDL_SCANCODE_BACKSPACE, 0x0E},
+      {SDL_SCANCODE_TAB, 0x0F},
+      {SDL_SCANCODE_RETURN, 0x1C},
+      {SDL_SCANCODE_LCTRL, 0x1D},
+      {SDL_SCANCODE_LSHIFT, 0x2A},
+      {SDL_SCANCODE_RSHIFT, 0x36},
+      {SDL_SCANCODE_LALT, 0x38},
+      {SDL_SCANCODE_SPACE, 0x39},
+      {SDL_SCANCODE_CAPSLOCK, 0x3A},
+      {SDL_SCANCODE_F1, 0x3B},
+      {SDL_SCANCODE_F5, 0x3F},
+      {SDL_SCANCODE_F10, 0x44},
+      {SDL_SCANCODE_F11, 0x57},
+      {SDL_SCANCODE_F12, 0x58},
+      {SDL_SCANCODE_NUMLOCKCLEAR, 0x45},
+      {SDL_SCANCODE_SCROLLLOCK, 0x46},
       // Keypad.
-      {SDL_SCANCODE_KP_7, 0x47},        {SDL_SCANCODE_KP_8, 0x48},      {SDL_SCANCODE_KP_9, 0x49},
-      {SDL_SCANCODE_KP_MINUS, 0x4A},    {SDL_SCANCODE_KP_4, 0x4B},      {SDL_SCANCODE_KP_5, 0x4C},
-      {SDL_SCANCODE_KP_6, 0x4D},        {SDL_SCANCODE_KP_PLUS, 0x4E},   {SDL_SCANCODE_KP_1, 0x4F},
-      {SDL_SCANCODE_KP_2, 0x50},        {SDL_SCANCODE_KP_3, 0x51},      {SDL_SCANCODE_KP_0, 0x52},
-      {SDL_SCANCODE_KP_PERIOD, 0x53},   {SDL_SCANCODE_KP_MULTIPLY, 0x37}, {SDL_SCANCODE_KP_ENTER, 0x9C},
+      {SDL_SCANCODE_KP_7, 0x47},
+      {SDL_SCANCODE_KP_8, 0x48},
+      {SDL_SCANCODE_KP_9, 0x49},
+      {SDL_SCANCODE_KP_MINUS, 0x4A},
+      {SDL_SCANCODE_KP_4, 0x4B},
+      {SDL_SCANCODE_KP_5, 0x4C},
+      {SDL_SCANCODE_KP_6, 0x4D},
+      {SDL_SCANCODE_KP_PLUS, 0x4E},
+      {SDL_SCANCODE_KP_1, 0x4F},
+      {SDL_SCANCODE_KP_2, 0x50},
+      {SDL_SCANCODE_KP_3, 0x51},
+      {SDL_SCANCODE_KP_0, 0x52},
+      {SDL_SCANCODE_KP_PERIOD, 0x53},
+      {SDL_SCANCODE_KP_MULTIPLY, 0x37},
+      {SDL_SCANCODE_KP_ENTER, 0x9C},
       {SDL_SCANCODE_KP_DIVIDE, 0xB5},
       // Prefixed keys.
-      {SDL_SCANCODE_RCTRL, 0x9D},       {SDL_SCANCODE_RALT, 0xB8},      {SDL_SCANCODE_PRINTSCREEN, 0xB7},
-      {SDL_SCANCODE_PAUSE, 0xC5},       {SDL_SCANCODE_HOME, 0xC7},      {SDL_SCANCODE_UP, 0xC8},
-      {SDL_SCANCODE_PAGEUP, 0xC9},      {SDL_SCANCODE_LEFT, 0xCB},      {SDL_SCANCODE_RIGHT, 0xCD},
-      {SDL_SCANCODE_END, 0xCF},         {SDL_SCANCODE_DOWN, 0xD0},      {SDL_SCANCODE_PAGEDOWN, 0xD1},
-      {SDL_SCANCODE_INSERT, 0xD2},      {SDL_SCANCODE_DELETE, 0xD3},    {SDL_SCANCODE_LGUI, 0xDB},
-      {SDL_SCANCODE_RGUI, 0xDC},        {SDL_SCANCODE_APPLICATION, 0xDD},
+      {SDL_SCANCODE_RCTRL, 0x9D},
+      {SDL_SCANCODE_RALT, 0xB8},
+      {SDL_SCANCODE_PRINTSCREEN, 0xB7},
+      {SDL_SCANCODE_PAUSE, 0xC5},
+      {SDL_SCANCODE_HOME, 0xC7},
+      {SDL_SCANCODE_UP, 0xC8},
+      {SDL_SCANCODE_PAGEUP, 0xC9},
+      {SDL_SCANCODE_LEFT, 0xCB},
+      {SDL_SCANCODE_RIGHT, 0xCD},
+      {SDL_SCANCODE_END, 0xCF},
+      {SDL_SCANCODE_DOWN, 0xD0},
+      {SDL_SCANCODE_PAGEDOWN, 0xD1},
+      {SDL_SCANCODE_INSERT, 0xD2},
+      {SDL_SCANCODE_DELETE, 0xD3},
+      {SDL_SCANCODE_LGUI, 0xDB},
+      {SDL_SCANCODE_RGUI, 0xDC},
+      {SDL_SCANCODE_APPLICATION, 0xDD},
   };
   for (const auto& e : expected) {
     EXPECT_EQ(ScanCodeFromSdl(e.sdl), e.code) << SDL_GetScancodeName(e.sdl);

@@ -1,5 +1,3 @@
-#include "platform/ScriptedInput.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,11 +7,14 @@
 
 #include "platform/Errors.h"
 #include "platform/InputRecorder.h"
+#include "platform/ScriptedInput.h"
 
 namespace orbane {
 namespace {
 
-InputEvent Ev(InputEventKind kind, int code, bool shift = false, bool ctrl = false) { return {kind, code, shift, ctrl}; }
+InputEvent Ev(InputEventKind kind, int code, bool shift = false, bool ctrl = false) {
+  return {kind, code, shift, ctrl};
+}
 
 std::vector<InputEvent> Pump(ScriptedInput& input) {
   std::vector<InputEvent> out;
@@ -45,10 +46,17 @@ TEST(InputScript, ParsesEveryVerb) {
       "7 type  Příliš #1 \n"
       "18446744073709551615 close\n";
   const std::vector<ScheduledAction> expected = {
-      {0, ScriptAction::Down(0xC8)},    {0, ScriptAction::Up(0xC8)},       {3, ScriptAction::Move(-5, 7)},
-      {3, ScriptAction::Press(1)},      {4, ScriptAction::Release(3)},     {5, ScriptAction::Axis(0, -1000)},
-      {5, ScriptAction::Axis(2, 1000)}, {6, ScriptAction::JoyDown(0)},     {6, ScriptAction::JoyUp(127)},
-      {7, ScriptAction::Type(" Příliš #1 ")}, {18446744073709551615ull, ScriptAction::Close()},
+      {0, ScriptAction::Down(0xC8)},
+      {0, ScriptAction::Up(0xC8)},
+      {3, ScriptAction::Move(-5, 7)},
+      {3, ScriptAction::Press(1)},
+      {4, ScriptAction::Release(3)},
+      {5, ScriptAction::Axis(0, -1000)},
+      {5, ScriptAction::Axis(2, 1000)},
+      {6, ScriptAction::JoyDown(0)},
+      {6, ScriptAction::JoyUp(127)},
+      {7, ScriptAction::Type(" Příliš #1 ")},
+      {18446744073709551615ull, ScriptAction::Close()},
   };
   EXPECT_EQ(ParseInputScript(text, "t"), expected);
   EXPECT_EQ(ScriptAction::Type(" Příliš #1 ").text, " P\xF8\xEDli\x9A #1 ");
@@ -145,7 +153,8 @@ TEST(ScriptedInput, EventsHappenBeforeTheirFrameInOrder) {
   InputState s = PollOf(input);
   EXPECT_TRUE(s.keys[0x1E]);
   EXPECT_TRUE(s.keys[key::kLeftShift]);
-  const std::vector<InputEvent> frame2 = {Ev(InputEventKind::kKeyDown, 0x2A, true), Ev(InputEventKind::kKeyDown, 0x1E, true),
+  const std::vector<InputEvent> frame2 = {Ev(InputEventKind::kKeyDown, 0x2A, true),
+                                          Ev(InputEventKind::kKeyDown, 0x1E, true),
                                           Ev(InputEventKind::kChar, 0x9E, true)};
   EXPECT_EQ(Pump(input), frame2);
   EXPECT_TRUE(Pump(input).empty());  // handed over once
@@ -160,7 +169,7 @@ TEST(ScriptedInput, EventsHappenBeforeTheirFrameInOrder) {
   const std::vector<InputEvent> frame7 = {Ev(InputEventKind::kKeyUp, 0x2A), Ev(InputEventKind::kKeyDown, 0x0E),
                                           Ev(InputEventKind::kChar, 8)};
   EXPECT_EQ(Pump(input), frame7);
-  EXPECT_EQ(PollOf(input).mouseDx, 0);  // movement is since the previous poll
+  EXPECT_EQ(PollOf(input).mouseDx, 0);               // movement is since the previous poll
   EXPECT_TRUE(PollOf(input).keys[key::kBackspace]);  // keys stay down
 
   EXPECT_TRUE(input.HasPending());
@@ -200,7 +209,8 @@ TEST(ScriptedInput, ProgrammaticEvents) {
   input.TypeText("ok日");
   input.MoveMouse(-2, 0);
   input.Close();
-  const std::vector<InputEvent> typed = {Ev(InputEventKind::kChar, 'o', false, true), Ev(InputEventKind::kChar, 'k', false, true),
+  const std::vector<InputEvent> typed = {Ev(InputEventKind::kChar, 'o', false, true),
+                                         Ev(InputEventKind::kChar, 'k', false, true),
                                          Ev(InputEventKind::kClose, 0, false, true)};
   EXPECT_EQ(Pump(input), typed);
   EXPECT_EQ(PollOf(input).mouseDx, -2);
@@ -278,9 +288,9 @@ TEST(InputRecorder, RecordedSessionReplaysTheSame) {
 
 TEST(InputRecorder, FormatsLinesTheParserReads) {
   const std::vector<ScheduledAction> actions = {
-      {0, ScriptAction::Down(0x01)},  {0, ScriptAction::Up(0xC5)},      {1, ScriptAction::Move(-7, 0)},
-      {1, ScriptAction::Press(3)},    {2, ScriptAction::Release(1)},    {2, ScriptAction::Axis(1, -5)},
-      {3, ScriptAction::JoyDown(64)}, {3, ScriptAction::JoyUp(0)},      {4, ScriptAction::Type("  Ďábel ")},
+      {0, ScriptAction::Down(0x01)},  {0, ScriptAction::Up(0xC5)},   {1, ScriptAction::Move(-7, 0)},
+      {1, ScriptAction::Press(3)},    {2, ScriptAction::Release(1)}, {2, ScriptAction::Axis(1, -5)},
+      {3, ScriptAction::JoyDown(64)}, {3, ScriptAction::JoyUp(0)},   {4, ScriptAction::Type("  Ďábel ")},
       {5, ScriptAction::Close()},
   };
   std::string text;

@@ -1,8 +1,8 @@
-#include "platform/SdlInput.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "platform/SdlInput.h"
 
 namespace orbane {
 namespace {
@@ -31,7 +31,9 @@ SDL_Event Window(Uint8 what) {
   return e;
 }
 
-InputEvent Ev(InputEventKind kind, int code, bool shift = false, bool ctrl = false) { return {kind, code, shift, ctrl}; }
+InputEvent Ev(InputEventKind kind, int code, bool shift = false, bool ctrl = false) {
+  return {kind, code, shift, ctrl};
+}
 
 TEST(SdlEventTranslator, KeysCarryScanCodesAndModifiers) {
   SdlEventTranslator t;
@@ -56,10 +58,10 @@ TEST(SdlEventTranslator, RepeatsAndControlCharacters) {
   t.Translate(Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, KMOD_NONE, 1), out);
   t.Translate(Key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER), out);
   t.Translate(Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), out);
-  const std::vector<InputEvent> expected = {
-      Ev(InputEventKind::kKeyDown, 0x0E), Ev(InputEventKind::kChar, 8),  Ev(InputEventKind::kKeyDown, 0x0E),
-      Ev(InputEventKind::kChar, 8),       Ev(InputEventKind::kKeyDown, 0x9C), Ev(InputEventKind::kChar, 13),
-      Ev(InputEventKind::kKeyDown, 0x1C), Ev(InputEventKind::kChar, 13)};
+  const std::vector<InputEvent> expected = {Ev(InputEventKind::kKeyDown, 0x0E), Ev(InputEventKind::kChar, 8),
+                                            Ev(InputEventKind::kKeyDown, 0x0E), Ev(InputEventKind::kChar, 8),
+                                            Ev(InputEventKind::kKeyDown, 0x9C), Ev(InputEventKind::kChar, 13),
+                                            Ev(InputEventKind::kKeyDown, 0x1C), Ev(InputEventKind::kChar, 13)};
   EXPECT_EQ(out, expected);
 }
 
@@ -70,7 +72,8 @@ TEST(SdlEventTranslator, TypedTextArrivesAsCodePageBytes) {
   out.clear();
   t.Translate(Text("Žluť日"), out);
   const std::vector<InputEvent> expected = {Ev(InputEventKind::kChar, 0x8E, true), Ev(InputEventKind::kChar, 'l', true),
-                                            Ev(InputEventKind::kChar, 'u', true), Ev(InputEventKind::kChar, 0x9D, true)};
+                                            Ev(InputEventKind::kChar, 'u', true),
+                                            Ev(InputEventKind::kChar, 0x9D, true)};
   EXPECT_EQ(out, expected);
 }
 
@@ -135,6 +138,57 @@ TEST(SdlEventTranslator, FocusChangesActivationAndReleasesEverything) {
   EXPECT_TRUE(t.active);
   const std::vector<InputEvent> expected = {Ev(InputEventKind::kActivate, 0), Ev(InputEventKind::kActivate, 1)};
   EXPECT_EQ(out, expected);
+}
+
+}  // namespace
+}  // namespace orbane
+
+namespace orbane {
+namespace {
+
+// The whole device over SDL's own queue, on the display-less video driver.
+TEST(SdlInput, PumpsTheQueueAndPollsWhatItImplies) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "video already set up by another test";
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    GTEST_SKIP() << "no dummy video driver: " << SDL_GetError();
+  }
+  {
+    SdlInput input;
+    int observed = 0;
+    input.SetEventObserver([&](const SDL_Event&) { ++observed; });
+    std::vector<InputEvent> drained;
+    input.PumpEvents(drained);  // whatever the driver queued on start
+    observed = 0;
+    drained.clear();
+
+    SDL_Event events[] = {Key(SDL_KEYDOWN, SDL_SCANCODE_KP_8), Text("á"), {}, Window(SDL_WINDOWEVENT_CLOSE), {}};
+    events[2].type = SDL_MOUSEMOTION;
+    events[2].motion.xrel = -6;
+    events[2].motion.yrel = 2;
+    events[4].type = SDL_QUIT;
+    for (SDL_Event& e : events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+
+    std::vector<InputEvent> out;
+    input.PumpEvents(out);
+    EXPECT_EQ(observed, 5);
+    const std::vector<InputEvent> expected = {Ev(InputEventKind::kKeyDown, key::kNumpad8),
+                                              Ev(InputEventKind::kChar, 0xE1), Ev(InputEventKind::kClose, 0)};
+    EXPECT_EQ(out, expected);
+
+    InputState state;
+    input.Poll(state);
+    EXPECT_TRUE(state.keys[key::kNumpad8]);
+    EXPECT_EQ(state.mouseDx, -6);
+    EXPECT_EQ(state.mouseDy, 2);
+    EXPECT_FALSE(state.joystickPresent);  // the joystick subsystem was never started
+    input.Poll(state);
+    EXPECT_EQ(state.mouseDx, 0);
+    EXPECT_TRUE(input.IsActive());
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 }  // namespace
