@@ -55,6 +55,7 @@ struct InputEvent {
   int code = 0;
   bool shift = false;
   bool ctrl = false;
+  bool operator==(const InputEvent&) const = default;
 };
 
 // What a poll of the devices sees.
@@ -68,6 +69,7 @@ struct InputState {
   int joyY = 0;
   int joyZ = 0;
   std::array<bool, 128> joyButtons{};
+  bool operator==(const InputState&) const = default;
 };
 
 class InputDevice {

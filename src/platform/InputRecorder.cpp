@@ -25,7 +25,8 @@ std::vector<ScheduledAction> InputRecorder::Capture(uint64_t frame, const std::v
   };
   for (const InputEvent& e : events) {
     if (e.kind == InputEventKind::kChar) {
-      if (e.code >= 0 && e.code <= 255 && Writable(static_cast<unsigned char>(e.code))) typed += static_cast<char>(e.code);
+      if (e.code >= 0 && e.code <= 255 && Writable(static_cast<unsigned char>(e.code)))
+        typed += static_cast<char>(e.code);
       continue;
     }
     flushTyped();

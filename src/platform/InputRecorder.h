@@ -24,8 +24,7 @@ class InputRecorder {
   void RecordFrame(uint64_t frame, const std::vector<InputEvent>& events, const InputState& state);
 
   // The actions RecordFrame writes, without writing them (the previous state moves on the same way).
-  std::vector<ScheduledAction> Capture(uint64_t frame, const std::vector<InputEvent>& events,
-                                       const InputState& state);
+  std::vector<ScheduledAction> Capture(uint64_t frame, const std::vector<InputEvent>& events, const InputState& state);
 
  private:
   std::ostream& out_;

@@ -67,8 +67,8 @@ std::string ParseArguments(std::string_view verb, std::string_view rest, ScriptA
   } else if (verb == "axis") {
     action.verb = ScriptVerb::kAxis;
     const std::string_view name = NextWord(rest);
-    if (name.size() != 1 || (name[0] != 'X' && name[0] != 'Y' && name[0] != 'Z' && name[0] != 'x' &&
-                             name[0] != 'y' && name[0] != 'z'))
+    if (name.size() != 1 ||
+        (name[0] != 'X' && name[0] != 'Y' && name[0] != 'Z' && name[0] != 'x' && name[0] != 'y' && name[0] != 'z'))
       return "axis must be X, Y or Z, not '" + std::string(name) + "'";
     action.a = (name[0] & ~0x20) - 'X';
     error = number(false, action.b, "axis value");

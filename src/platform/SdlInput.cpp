@@ -44,7 +44,8 @@ void SdlEventTranslator::Translate(const SDL_Event& event, std::vector<InputEven
       out.push_back(MakeEvent(down ? InputEventKind::kKeyDown : InputEventKind::kKeyUp, code, shift, ctrl));
       // Held keys repeat as further key-downs (event.key.repeat), each with its character.
       if (down) {
-        if (const int ch = KeyPressChar(code); ch != 0) out.push_back(MakeEvent(InputEventKind::kChar, ch, shift, ctrl));
+        if (const int ch = KeyPressChar(code); ch != 0)
+          out.push_back(MakeEvent(InputEventKind::kChar, ch, shift, ctrl));
       }
       return;
     }

@@ -10,6 +10,10 @@
 // The mouse is read as relative motion (xrel/yrel of the motion events), so the software pointer
 // moves by the same amount whatever the window's scale; SetRelativeMouse additionally captures the
 // pointer so that it never stops at the edge of the desktop.
+//
+// The first joystick is opened when SdlInput is made or when one is plugged in, and let go when it
+// is pulled out. While the window lacks the focus the joystick reads centred with no button down,
+// and keys and mouse buttons held when the focus went count as released.
 #include <SDL.h>
 
 #include <array>
