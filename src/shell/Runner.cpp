@@ -81,7 +81,12 @@ int RunWindowed(const GameOptions& o) {
   backend.SetKeepFrames(!o.screenshot.empty());
   DrawSurface surface(backend);
   SystemClock clock;
+  // Without the joystick subsystem the first joystick is never seen; a failure only means none.
+  SDL_InitSubSystem(SDL_INIT_JOYSTICK);
   SdlInput input;
+  // The game draws its own pointer and reads the mouse as movement, so in full screen the system
+  // pointer is captured; a development window leaves it free.
+  input.SetRelativeMouse(window.Fullscreen());
 
   Platform platform;
   platform.surface = &surface;
