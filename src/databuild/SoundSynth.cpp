@@ -505,22 +505,26 @@ SynthSound Explosion(int rate, double len, double decay, double rumbleAmt, uint6
   Rng r(seed);
   Biquad body, rumble(FilterType::LowPass, 90, 0.8, rate);
   Biquad rumble2(FilterType::LowPass, 60, 0.8, rate);
-  Buf crackles(static_cast<size_t>(rate * len), 0.0f);
-  for (int k = 0; k < 40; ++k) {
-    const double at = 0.05 + r.Uni() * len * 0.5;
-    crackles[static_cast<size_t>(at * rate)] = r.Bi();
+  // Debris and burning crackle: short bursts that thin out as the blast dies away.
+  struct Crackle {
+    double at, gain;
+  };
+  std::vector<Crackle> crackles;
+  for (int k = 0; k < 30; ++k) {
+    const double u = r.Uni();
+    crackles.push_back({0.08 + u * u * len * 0.6, r.Range(0.3, 1)});
   }
-  OnePole crackleF(rate * 0.3, rate);
-  size_t i = 0;
+  Biquad crackleF(FilterType::BandPass, 1400, 1.5, rate);
   return Finish(rate, OneShot(rate, len, [&](double t) {
-    const double cut = 200 + 3000 * std::exp(-t * 6);
+    const double cut = 250 + 2500 * std::exp(-t * 5);
     body.Set(FilterType::LowPass, cut, 0.8, rate);
     const double n = r.Bi();
-    const double crack = t < 0.012 ? n * 1.5 : 0;
-    const double b = body.Run(n) * Env(t, 0.004, decay);
+    const double crack = n * 0.7 * Env(t, 0.0005, 120);
+    const double b = body.Run(n) * Env(t, 0.006, decay);
     const double rb = rumble2.Run(rumble.Run(r.Bi())) * Env(t, 0.03, decay * 0.5) * rumbleAmt * 8;
-    const double cr = crackleF.Low(crackles[std::min(i++, crackles.size() - 1)] * 20) * Env(t, 0.1, 2);
-    return crack + b * 1.5 + rb + cr * 0.3;
+    double c = 0;
+    for (const Crackle& k : crackles) c += k.gain * Env(t - k.at, 0.001, 90);
+    return crack + b * 2 + rb + crackleF.Run(n * c) * 0.5;
   }), peak);
 }
 
@@ -696,14 +700,16 @@ SynthSound Cry() {
   const int rate = 22050;
   Voice v(rate, 351);
   Rng r(352);
-  Biquad rasp(FilterType::BandPass, 1600, 2, rate);
+  Biquad rasp(FilterType::BandPass, 1300, 3, rate);
   return Finish(rate, OneShot(rate, 0.75, [&](double t) {
-    const double f0 = 120 + 90 * std::exp(-t * 3) + 5 * Sine(9 * t) + 3 * r.Bi();
+    const double f0 = 105 + 95 * std::exp(-t * 3) + 5 * Sine(9 * t) + 3 * r.Bi() - 30 * std::max(0.0, t - 0.45);
     const double open = std::min(1.0, t / 0.08);
-    const double a = v(f0, 400 + 350 * open, 1000 + 200 * open, 2600, 0.3);
-    const double gh = rasp.Run(r.Bi()) * Gate(t, 0.5, 0.75, 0.05);
-    const double roughness = 0.8 + 0.2 * Sine(31 * t);
-    return a * roughness * Gate(t, 0, 0.6, 0.03) + 0.5 * gh;
+    // Towards the end the vowel closes into the throat: "ah" becomes "gh".
+    const double close = std::clamp((t - 0.42) / 0.2, 0.0, 1.0);
+    const double a = v(f0, 400 + 350 * open - 250 * close, 1050 + 150 * open + 300 * close, 2600, 0.3 + 0.4 * close);
+    const double gh = rasp.Run(r.Bi()) * Gate(t, 0.45, 0.75, 0.08);
+    const double roughness = 0.75 + 0.25 * Sine(31 * t);
+    return a * roughness * Gate(t, 0, 0.72, 0.03) + 0.08 * gh;
   }), 0.85);
 }
 
