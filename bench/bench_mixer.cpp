@@ -17,7 +17,8 @@ void BM_MixOneSecond32Voices(benchmark::State& state) {
     w.rate = k % 2 ? 22050 : 11025;
     w.channels = k % 5 == 0 ? 2 : 1;
     w.samples.resize(static_cast<size_t>(w.rate * w.channels));
-    for (size_t i = 0; i < w.samples.size(); ++i) w.samples[i] = static_cast<float>(0.1 * std::sin(0.01 * double(i) * (k + 1)));
+    for (size_t i = 0; i < w.samples.size(); ++i)
+      w.samples[i] = static_cast<float>(0.1 * std::sin(0.01 * double(i) * (k + 1)));
     d.Define(k, "v" + std::to_string(k), true, 1);
     d.SetWave(k, std::move(w));
     d.SetFrequency(k, 8000 + 500 * k);

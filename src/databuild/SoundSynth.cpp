@@ -148,7 +148,8 @@ struct Firing {
   double freq;
   Buf amps;
   double decay;
-  Firing(const LoopBuilder& lb, double f, double decay_, double spread, uint64_t seed) : freq(lb.Snap(f)), decay(decay_) {
+  Firing(const LoopBuilder& lb, double f, double decay_, double spread, uint64_t seed)
+      : freq(lb.Snap(f)), decay(decay_) {
     Rng r(seed);
     amps.resize(static_cast<size_t>(lb.Cycles(freq)));
     for (float& a : amps) a = static_cast<float>(1 - spread * r.Uni());
@@ -197,7 +198,8 @@ SynthSound SmallMotor(int rate, double seconds, double firing, double body, uint
     const double p = fire(t);
     const double x = p * (1 + 0.5 * n[i % lb.frames]);
     return lp.Run(x) + 0.25 * rasp.Run(p * n[i % lb.frames]) + 0.15 * Saw(hum * t) * p;
-  }), peak);
+  }),
+                peak);
 }
 
 SynthSound Train() {
@@ -212,7 +214,8 @@ SynthSound Train() {
     for (double at : {0.30, 0.43, 1.30, 1.43}) clack += Env(t - at, 0.001, 45);
     const double nn = n[i % lb.frames];
     return lp.Run(fire(t) * (1 + 0.3 * nn)) + 0.8 * clackF.Run(nn * clack) + 0.2 * clack * Sine(ring * t);
-  }), 0.75);
+  }),
+                0.75);
 }
 
 // Rotor blades: a slap of air per blade pass with a low thump, and the turbine's whine over it.
@@ -228,7 +231,8 @@ SynthSound Rotor(int rate, double seconds, double bladeHz, double slapHz, double
     const double e = std::exp(-ph * 9);
     return slap.Run(n[i % lb.frames] * e) * 2.5 + thumpLp.Low(Sine(ph * 0.8) * std::exp(-ph * 6)) * 1.2 +
            whine * (Sine(w1 * t) + 0.4 * Sine(w2 * t));
-  }), peak);
+  }),
+                peak);
 }
 
 SynthSound SpecialCopter() {
@@ -242,7 +246,8 @@ SynthSound SpecialCopter() {
     pa = Frac(pa + (ringB + 60 * Sine(wob * t)) / lb.rate);
     const double metallic = Sine(ringA * t) * std::sin(kTwoPi * pa);
     return slap.Run(n[i % lb.frames] * std::exp(-ph * 7)) * 2 + 0.35 * metallic * (0.6 + 0.4 * std::exp(-ph * 3));
-  }), 0.7);
+  }),
+                0.7);
 }
 
 SynthSound Tank() {
@@ -259,7 +264,8 @@ SynthSound Tank() {
     sp = Frac(sp + (squeak + 40 * Sine(vib * t)) / lb.rate);
     const double squeakAmp = 0.08 * Gate(t, 0.5, 0.9, 0.1);
     return lp.Run(fire(t) * (1 + 0.4 * nn)) * 1.3 + clank.Run(nn * c) * 0.9 + squeakAmp * std::sin(kTwoPi * sp);
-  }), 0.75);
+  }),
+                0.75);
 }
 
 SynthSound Jet(double seconds, double roar, double hiss, double whineHz, double whine, uint64_t seed) {
@@ -272,7 +278,8 @@ SynthSound Jet(double seconds, double roar, double hiss, double whineHz, double 
     const double a = 1 + 0.15 * Sine(am * t);
     return a * (lowRoar.Run(n[i % lb.frames]) * 1.5 + 0.35 * high.Run(n2[i % lb.frames])) +
            whine * (Sine(w1 * t) + 0.5 * Sine(w2 * t));
-  }), 0.7);
+  }),
+                0.7);
 }
 
 SynthSound Beeper() {
@@ -280,7 +287,8 @@ SynthSound Beeper() {
   const double f = lb.Snap(1200);
   return Finish(lb.rate, lb.Build([&](size_t, double t) {
     return Gate(t, 0.0, 0.09, 0.004) * (Sine(f * t) + 0.2 * Sine(3 * f * t));
-  }), 0.5);
+  }),
+                0.5);
 }
 
 SynthSound FlyingBoat() {
@@ -294,7 +302,8 @@ SynthSound FlyingBoat() {
     double sum = 0;
     for (const Firing& e : engines) sum += e(t);
     return lp.Run(sum * (1 + 0.3 * n[i % lb.frames])) + 0.1 * Saw(prop * t);
-  }), 0.7);
+  }),
+                0.7);
 }
 
 // Walkers: a servo whine rising and falling with each step, the stomp of the feet, hydraulic hiss.
@@ -315,7 +324,8 @@ SynthSound Mech(double seconds, double servoHz, double stompHz, int steps, doubl
     const double dust = n[i % lb.frames] * Env(step, 0.002, 30);
     const double h = hiss.Run(n[(i * 7) % lb.frames]) * hissAmt * Env(step - 0.12, 0.05, 8);
     return 0.25 * servoF.Run(Saw(phase)) + 1.0 * stomp + 0.3 * stompLp.Low(dust) + h;
-  }), 0.75);
+  }),
+                0.75);
 }
 
 SynthSound Animal() {
@@ -330,7 +340,8 @@ SynthSound Animal() {
     const double phase = Frac(pitch * t - 7 / (kTwoPi * breath) * std::cos(kTwoPi * breath * t));
     const double r = 0.7 + 0.3 * Sine(rough * t);
     return amp * r * v.At(phase, 400 + 30 * b, 950, 2300, 0.5 * n[i % lb.frames]);
-  }), 0.7);
+  }),
+                0.7);
 }
 
 SynthSound HeavyEngine() {
@@ -341,7 +352,8 @@ SynthSound HeavyEngine() {
   const double sub = lb.Snap(32);
   return Finish(lb.rate, lb.Build([&](size_t i, double t) {
     return lp.Run(fire(t) * (1 + 0.35 * n[i % lb.frames])) * 1.5 + 0.25 * Sine(sub * t) * fire(t);
-  }), 0.8);
+  }),
+                0.8);
 }
 
 SynthSound Dragonfly() {
@@ -355,7 +367,8 @@ SynthSound Dragonfly() {
     ph = Frac(ph + (buzz + 6 * Sine(drift * t)) / lb.rate);
     const double wings = 0.5 + 0.5 * Sine(beat * t);
     return bp.Run(Saw(ph)) * wings + 0.2 * whirr.Run(n[i % lb.frames]) * wings;
-  }), 0.6);
+  }),
+                0.6);
 }
 
 SynthSound SpinningAxe() {
@@ -367,7 +380,8 @@ SynthSound SpinningAxe() {
     const double e = std::pow(std::sin(kPi * Frac(spin * t)), 4);
     bp.Set(FilterType::BandPass, 500 + 900 * e, 1.8, lb.rate);
     return bp.Run(n[i % lb.frames]) * (0.1 + e);
-  }), 0.65);
+  }),
+                0.65);
 }
 
 SynthSound ElectricHum() {
@@ -375,7 +389,8 @@ SynthSound ElectricHum() {
   Buf n = lb.Noise(401);
   Rng r(402);
   Buf sparks(lb.frames, 0.0f);
-  for (int k = 0; k < 14; ++k) sparks[static_cast<size_t>(r.Uni() * static_cast<double>(lb.frames))] = r.Bi() > 0 ? 1.0f : -1.0f;
+  for (int k = 0; k < 14; ++k)
+    sparks[static_cast<size_t>(r.Uni() * static_cast<double>(lb.frames))] = r.Bi() > 0 ? 1.0f : -1.0f;
   Biquad hp(FilterType::HighPass, 1500, 0.7, lb.rate);
   OnePole sparkEnv(40, lb.rate);
   Biquad body(FilterType::LowPass, 1200, 1, lb.rate);
@@ -383,7 +398,8 @@ SynthSound ElectricHum() {
   return Finish(lb.rate, lb.Build([&](size_t i, double t) {
     const double e = sparkEnv.Low(std::fabs(sparks[i % lb.frames]) * 60);
     return body.Run(Saw(mains * t) + 0.6 * Square(2 * mains * t)) * 0.6 + hp.Run(n[i % lb.frames]) * std::min(1.0, e);
-  }), 0.6);
+  }),
+                0.6);
 }
 
 SynthSound Static() {
@@ -396,7 +412,8 @@ SynthSound Static() {
   OnePole popF(2500, lb.rate);
   return Finish(lb.rate, lb.Build([&](size_t i, double) {
     return bp.Run(n[i % lb.frames]) + 1.5 * popF.Low(pops[i % lb.frames] * 4);
-  }), 0.55);
+  }),
+                0.55);
 }
 
 SynthSound Rain() {
@@ -404,14 +421,16 @@ SynthSound Rain() {
   Buf n = lb.Noise(301);
   Rng r(302);
   Buf drops(lb.frames, 0.0f);
-  for (int k = 0; k < 900; ++k) drops[static_cast<size_t>(r.Uni() * static_cast<double>(lb.frames))] = static_cast<float>(r.Range(0.2, 1));
+  for (int k = 0; k < 900; ++k)
+    drops[static_cast<size_t>(r.Uni() * static_cast<double>(lb.frames))] = static_cast<float>(r.Range(0.2, 1));
   Biquad hiss(FilterType::BandPass, 3500, 0.5, lb.rate);
   Biquad drop(FilterType::BandPass, 4200, 3, lb.rate);
   OnePole low(400, lb.rate);
   return Finish(lb.rate, lb.Build([&](size_t i, double) {
     const double x = n[i % lb.frames];
     return 0.5 * hiss.Run(x) + 0.3 * low.Low(x) * 3 + 2.5 * drop.Run(drops[i % lb.frames]);
-  }), 0.5);
+  }),
+                0.5);
 }
 
 SynthSound FallingJet() {
@@ -427,9 +446,12 @@ SynthSound FallingJet() {
   return Finish(lb.rate, lb.Build([&](size_t i, double t) {
     ph = Frac(ph + (scream + 35 * Sine(vib * t)) / lb.rate);
     const double c = cough * t;
-    const double sputter = coughs[static_cast<size_t>(std::floor(c)) % coughs.size()] * (0.5 + 0.5 * std::exp(-Frac(c) * 4));
-    return roar.Run(n[i % lb.frames]) * 1.6 * sputter + 0.25 * std::sin(kTwoPi * ph) + 0.2 * fire.Run(n[(i * 3) % lb.frames]);
-  }), 0.75);
+    const double sputter =
+        coughs[static_cast<size_t>(std::floor(c)) % coughs.size()] * (0.5 + 0.5 * std::exp(-Frac(c) * 4));
+    return roar.Run(n[i % lb.frames]) * 1.6 * sputter + 0.25 * std::sin(kTwoPi * ph) +
+           0.2 * fire.Run(n[(i * 3) % lb.frames]);
+  }),
+                0.75);
 }
 
 SynthSound Hydrant() {
@@ -440,8 +462,10 @@ SynthSound Hydrant() {
   const double pulse = lb.Snap(3), flutter = lb.Snap(17);
   return Finish(lb.rate, lb.Build([&](size_t i, double t) {
     const double a = 0.8 + 0.2 * Sine(pulse * t) + 0.1 * Sine(flutter * t);
-    return a * spray.Run(n[i % lb.frames]) + 0.8 * gurgle.Run(n[(i * 5) % lb.frames]) * (0.6 + 0.4 * Sine(pulse * 2 * t));
-  }), 0.55);
+    return a * spray.Run(n[i % lb.frames]) +
+           0.8 * gurgle.Run(n[(i * 5) % lb.frames]) * (0.6 + 0.4 * Sine(pulse * 2 * t));
+  }),
+                0.55);
 }
 
 SynthSound Buzzer() {
@@ -450,7 +474,8 @@ SynthSound Buzzer() {
   Biquad lp(FilterType::LowPass, 3000, 0.8, lb.rate);
   return Finish(lb.rate, lb.Build([&](size_t, double t) {
     return lp.Run(Gate(t, 0.0, 0.5, 0.005) * (Square(f * t, 0.3) + 0.3 * Saw(2 * f * t)));
-  }), 0.5);
+  }),
+                0.5);
 }
 
 // ---- The one-shots ----
@@ -515,28 +540,35 @@ SynthSound Explosion(int rate, double len, double decay, double rumbleAmt, uint6
     crackles.push_back({0.08 + u * u * len * 0.6, r.Range(0.3, 1)});
   }
   Biquad crackleF(FilterType::BandPass, 1400, 1.5, rate);
-  return Finish(rate, OneShot(rate, len, [&](double t) {
-    const double cut = 250 + 2500 * std::exp(-t * 5);
-    body.Set(FilterType::LowPass, cut, 0.8, rate);
-    const double n = r.Bi();
-    const double crack = n * 0.7 * Env(t, 0.0005, 120);
-    const double b = body.Run(n) * Env(t, 0.006, decay);
-    const double rb = rumble2.Run(rumble.Run(r.Bi())) * Env(t, 0.03, decay * 0.5) * rumbleAmt * 8;
-    double c = 0;
-    for (const Crackle& k : crackles) c += k.gain * Env(t - k.at, 0.001, 90);
-    return crack + b * 2 + rb + crackleF.Run(n * c) * 0.5;
-  }), peak);
+  return Finish(rate,
+                OneShot(rate, len,
+                        [&](double t) {
+                          const double cut = 250 + 2500 * std::exp(-t * 5);
+                          body.Set(FilterType::LowPass, cut, 0.8, rate);
+                          const double n = r.Bi();
+                          const double crack = n * 0.7 * Env(t, 0.0005, 120);
+                          const double b = body.Run(n) * Env(t, 0.006, decay);
+                          const double rb = rumble2.Run(rumble.Run(r.Bi())) * Env(t, 0.03, decay * 0.5) * rumbleAmt * 8;
+                          double c = 0;
+                          for (const Crackle& k : crackles) c += k.gain * Env(t - k.at, 0.001, 90);
+                          return crack + b * 2 + rb + crackleF.Run(n * c) * 0.5;
+                        }),
+                peak);
 }
 
 SynthSound Shot(double len, double crackHz, double bodyHz, double thumpHz, double decay, uint64_t seed) {
   const int rate = 22050;
   Rng r(seed);
   Biquad crack(FilterType::HighPass, crackHz, 0.7, rate), body(FilterType::LowPass, bodyHz, 1, rate);
-  return Finish(rate, OneShot(rate, len, [&](double t) {
-    const double n = r.Bi();
-    const double thump = Sine(thumpHz * t - 20 * t * t) * Env(t, 0.002, decay * 1.2);
-    return crack.Run(n) * Env(t, 0.0005, decay * 2.5) + body.Run(n) * Env(t, 0.001, decay) * 1.5 + thump;
-  }), 0.95);
+  return Finish(rate,
+                OneShot(rate, len,
+                        [&](double t) {
+                          const double n = r.Bi();
+                          const double thump = Sine(thumpHz * t - 20 * t * t) * Env(t, 0.002, decay * 1.2);
+                          return crack.Run(n) * Env(t, 0.0005, decay * 2.5) + body.Run(n) * Env(t, 0.001, decay) * 1.5 +
+                                 thump;
+                        }),
+                0.95);
 }
 
 SynthSound Rocket() {
@@ -544,13 +576,16 @@ SynthSound Rocket() {
   Rng r(221);
   Biquad whoosh;
   OnePole low(300, rate);
-  return Finish(rate, OneShot(rate, 0.9, [&](double t) {
-    const double n = r.Bi();
-    whoosh.Set(FilterType::BandPass, 600 + 2200 * std::min(1.0, t / 0.6), 1.4, rate);
-    const double pop = t < 0.02 ? n * (1 - t / 0.02) : 0;
-    const double env = std::min(1.0, t / 0.04) * std::exp(-std::max(0.0, t - 0.25) * 4.5);
-    return pop * 1.2 + whoosh.Run(n) * env * 2.5 + low.Low(n) * env * 1.5;
-  }), 0.9);
+  return Finish(rate,
+                OneShot(rate, 0.9,
+                        [&](double t) {
+                          const double n = r.Bi();
+                          whoosh.Set(FilterType::BandPass, 600 + 2200 * std::min(1.0, t / 0.6), 1.4, rate);
+                          const double pop = t < 0.02 ? n * (1 - t / 0.02) : 0;
+                          const double env = std::min(1.0, t / 0.04) * std::exp(-std::max(0.0, t - 0.25) * 4.5);
+                          return pop * 1.2 + whoosh.Run(n) * env * 2.5 + low.Low(n) * env * 1.5;
+                        }),
+                0.9);
 }
 
 SynthSound Thud() {
@@ -558,22 +593,29 @@ SynthSound Thud() {
   Rng r(231);
   Biquad dirt(FilterType::LowPass, 900, 0.9, rate);
   Biquad grains(FilterType::BandPass, 2500, 2, rate);
-  return Finish(rate, OneShot(rate, 0.4, [&](double t) {
-    const double n = r.Bi();
-    const double thud = Sine(65 * t - 25 * t * t) * Env(t, 0.002, 14);
-    return thud * 1.2 + dirt.Run(n) * Env(t, 0.001, 12) * 0.9 + grains.Run(n) * Env(t - 0.04, 0.02, 18) * 0.6;
-  }), 0.9);
+  return Finish(rate,
+                OneShot(rate, 0.4,
+                        [&](double t) {
+                          const double n = r.Bi();
+                          const double thud = Sine(65 * t - 25 * t * t) * Env(t, 0.002, 14);
+                          return thud * 1.2 + dirt.Run(n) * Env(t, 0.001, 12) * 0.9 +
+                                 grains.Run(n) * Env(t - 0.04, 0.02, 18) * 0.6;
+                        }),
+                0.9);
 }
 
 SynthSound PivotFired() {
   const int rate = 22050;
   Rng r(241);
   Biquad gas(FilterType::LowPass, 2200, 0.8, rate), hiss(FilterType::HighPass, 3000, 0.7, rate);
-  return Finish(rate, OneShot(rate, 0.45, [&](double t) {
-    const double n = r.Bi();
-    return gas.Run(n) * Env(t, 0.001, 35) * 1.4 + Sine(180 * t - 60 * t * t) * Env(t, 0.001, 22) +
-           0.25 * Sine(1830 * t) * Env(t, 0.001, 14) + 0.3 * hiss.Run(n) * Env(t - 0.03, 0.02, 9);
-  }), 0.85);
+  return Finish(rate,
+                OneShot(rate, 0.45,
+                        [&](double t) {
+                          const double n = r.Bi();
+                          return gas.Run(n) * Env(t, 0.001, 35) * 1.4 + Sine(180 * t - 60 * t * t) * Env(t, 0.001, 22) +
+                                 0.25 * Sine(1830 * t) * Env(t, 0.001, 14) + 0.3 * hiss.Run(n) * Env(t - 0.03, 0.02, 9);
+                        }),
+                0.85);
 }
 
 SynthSound CableSnap() {
@@ -581,13 +623,17 @@ SynthSound CableSnap() {
   Rng r(251);
   Biquad crack(FilterType::HighPass, 1500, 0.7, rate);
   double ph1 = 0, ph2 = 0;
-  return Finish(rate, OneShot(rate, 0.75, [&](double t) {
-    const double f = 150 + 280 * std::exp(-t * 5) + 6 * Sine(7 * t);
-    ph1 = Frac(ph1 + f / rate);
-    ph2 = Frac(ph2 + f * 2.76 / rate);
-    const double twang = (std::sin(kTwoPi * ph1) + 0.5 * std::sin(kTwoPi * ph2)) * Env(t, 0.002, 5);
-    return crack.Run(r.Bi()) * Env(t, 0.0003, 150) * 1.5 + twang * 0.6;
-  }), 0.9);
+  return Finish(rate,
+                OneShot(rate, 0.75,
+                        [&](double t) {
+                          const double f = 150 + 280 * std::exp(-t * 5) + 6 * Sine(7 * t);
+                          ph1 = Frac(ph1 + f / rate);
+                          ph2 = Frac(ph2 + f * 2.76 / rate);
+                          const double twang =
+                              (std::sin(kTwoPi * ph1) + 0.5 * std::sin(kTwoPi * ph2)) * Env(t, 0.002, 5);
+                          return crack.Run(r.Bi()) * Env(t, 0.0003, 150) * 1.5 + twang * 0.6;
+                        }),
+                0.9);
 }
 
 SynthSound Sink() {
@@ -602,26 +648,33 @@ SynthSound Sink() {
     at += 0.02 + 0.12 * r.Uni() * (0.3 + at);  // thinning out as the craft settles
   }
   OnePole gurgle(350, rate);
-  return Finish(rate, OneShot(rate, 1.6, [&](double t) {
-    double s = 0;
-    for (const Bubble& b : bubbles) {
-      const double u = t - b.at;
-      if (u < 0 || u >= b.dur) continue;
-      s += Sine(b.f * u * (1 + u * 12)) * std::sin(kPi * u / b.dur);
-    }
-    return 0.6 * s + gurgle.Low(r.Bi()) * 4 * Env(t, 0.05, 1.5);
-  }), 0.8);
+  return Finish(rate,
+                OneShot(rate, 1.6,
+                        [&](double t) {
+                          double s = 0;
+                          for (const Bubble& b : bubbles) {
+                            const double u = t - b.at;
+                            if (u < 0 || u >= b.dur) continue;
+                            s += Sine(b.f * u * (1 + u * 12)) * std::sin(kPi * u / b.dur);
+                          }
+                          return 0.6 * s + gurgle.Low(r.Bi()) * 4 * Env(t, 0.05, 1.5);
+                        }),
+                0.8);
 }
 
 SynthSound DryClicks() {
   const int rate = 22050;
   Rng r(271);
   Biquad hp(FilterType::HighPass, 2000, 0.7, rate);
-  return Finish(rate, OneShot(rate, 0.32, [&](double t) {
-    double s = 0;
-    for (double at : {0.0, 0.14}) s += Env(t - at, 0.0003, 350) * (r.Bi() + 0.6 * Sine(3100 * (t - at)));
-    return hp.Run(s);
-  }), 0.6);
+  return Finish(rate,
+                OneShot(rate, 0.32,
+                        [&](double t) {
+                          double s = 0;
+                          for (double at : {0.0, 0.14})
+                            s += Env(t - at, 0.0003, 350) * (r.Bi() + 0.6 * Sine(3100 * (t - at)));
+                          return hp.Run(s);
+                        }),
+                0.6);
 }
 
 SynthSound Splash() {
@@ -634,15 +687,18 @@ SynthSound Splash() {
   };
   std::vector<Drop> drops;
   for (int k = 0; k < 14; ++k) drops.push_back({r.Range(0.12, 0.8), r.Range(1500, 3500)});
-  return Finish(rate, OneShot(rate, 0.9, [&](double t) {
-    const double n = r.Bi();
-    double d = 0;
-    for (const Drop& x : drops) {
-      const double u = t - x.at;
-      if (u >= 0 && u < 0.03) d += Sine(x.f * u * (1 + u * 30)) * (1 - u / 0.03);
-    }
-    return body.Run(n) * Env(t, 0.01, 6) * 2 + low.Low(n) * Env(t, 0.005, 9) * 2 + 0.15 * d;
-  }), 0.85);
+  return Finish(rate,
+                OneShot(rate, 0.9,
+                        [&](double t) {
+                          const double n = r.Bi();
+                          double d = 0;
+                          for (const Drop& x : drops) {
+                            const double u = t - x.at;
+                            if (u >= 0 && u < 0.03) d += Sine(x.f * u * (1 + u * 30)) * (1 - u / 0.03);
+                          }
+                          return body.Run(n) * Env(t, 0.01, 6) * 2 + low.Low(n) * Env(t, 0.005, 9) * 2 + 0.15 * d;
+                        }),
+                0.85);
 }
 
 SynthSound Thunder() {
@@ -653,21 +709,25 @@ SynthSound Thunder() {
   OnePole swell(2.5, rate);
   std::vector<double> bursts;
   for (int k = 0; k < 6; ++k) bursts.push_back(r.Range(0, 0.35));
-  return Finish(rate, OneShot(rate, 3.5, [&](double t) {
-    const double n = r.Bi();
-    double c = 0;
-    for (double at : bursts) c += Env(t - at, 0.001, 25);
-    const double mod = 0.3 + std::fabs(swell.Low(r.Bi() * 40));
-    return crack.Run(n) * c * 0.6 + rumble2.Run(rumble.Run(n)) * Env(t, 0.15, 0.9) * mod * 6;
-  }), 0.95);
+  return Finish(rate,
+                OneShot(rate, 3.5,
+                        [&](double t) {
+                          const double n = r.Bi();
+                          double c = 0;
+                          for (double at : bursts) c += Env(t - at, 0.001, 25);
+                          const double mod = 0.3 + std::fabs(swell.Low(r.Bi() * 40));
+                          return crack.Run(n) * c * 0.6 + rumble2.Run(rumble.Run(n)) * Env(t, 0.15, 0.9) * mod * 6;
+                        }),
+                0.95);
 }
 
 SynthSound Click() {
   const int rate = 22050;
   Rng r(321);
-  return Finish(rate, OneShot(rate, 0.04, [&](double t) {
-    return (t < 0.002 ? r.Bi() : 0.0) + Sine(2200 * t) * Env(t, 0.0005, 250);
-  }), 0.5);
+  return Finish(
+      rate,
+      OneShot(rate, 0.04, [&](double t) { return (t < 0.002 ? r.Bi() : 0.0) + Sine(2200 * t) * Env(t, 0.0005, 250); }),
+      0.5);
 }
 
 SynthSound Teleport() {
@@ -675,24 +735,32 @@ SynthSound Teleport() {
   Rng r(331);
   Biquad sweep;
   std::vector<double> ph(4, 0.0);
-  return Finish(rate, OneShot(rate, 1.3, [&](double t) {
-    double s = 0;
-    const double base = 300 * std::pow(8.0, t / 1.3);
-    for (size_t k = 0; k < ph.size(); ++k) {
-      ph[k] = Frac(ph[k] + base * (1 + 0.5 * static_cast<double>(k)) * (1 + 0.01 * static_cast<double>(k)) / rate);
-      s += std::sin(kTwoPi * ph[k]) / static_cast<double>(k + 1);
-    }
-    sweep.Set(FilterType::BandPass, base * 3, 2, rate);
-    const double trem = 0.6 + 0.4 * Sine(22 * t);
-    return (s * 0.5 + sweep.Run(r.Bi()) * 0.8) * trem * Gate(t, 0, 1.3, 0.3);
-  }), 0.7);
+  return Finish(rate,
+                OneShot(rate, 1.3,
+                        [&](double t) {
+                          double s = 0;
+                          const double base = 300 * std::pow(8.0, t / 1.3);
+                          for (size_t k = 0; k < ph.size(); ++k) {
+                            ph[k] = Frac(ph[k] + base * (1 + 0.5 * static_cast<double>(k)) *
+                                                     (1 + 0.01 * static_cast<double>(k)) / rate);
+                            s += std::sin(kTwoPi * ph[k]) / static_cast<double>(k + 1);
+                          }
+                          sweep.Set(FilterType::BandPass, base * 3, 2, rate);
+                          const double trem = 0.6 + 0.4 * Sine(22 * t);
+                          return (s * 0.5 + sweep.Run(r.Bi()) * 0.8) * trem * Gate(t, 0, 1.3, 0.3);
+                        }),
+                0.7);
 }
 
 SynthSound MessageBeep() {
   const int rate = 22050;
-  return Finish(rate, OneShot(rate, 0.17, [&](double t) {
-    return Gate(t, 0.0, 0.07, 0.004) * Sine(880 * t) + Gate(t, 0.08, 0.16, 0.004) * Sine(1320 * t);
-  }), 0.5);
+  return Finish(rate,
+                OneShot(rate, 0.17,
+                        [&](double t) {
+                          return Gate(t, 0.0, 0.07, 0.004) * Sine(880 * t) +
+                                 Gate(t, 0.08, 0.16, 0.004) * Sine(1320 * t);
+                        }),
+                0.5);
 }
 
 // A man's cry: the pitch falls, the vowel opens to "ah", and the throat closes with a rasp.
@@ -701,27 +769,35 @@ SynthSound Cry() {
   Voice v(rate, 351);
   Rng r(352);
   Biquad rasp(FilterType::BandPass, 1300, 3, rate);
-  return Finish(rate, OneShot(rate, 0.75, [&](double t) {
-    const double f0 = 105 + 95 * std::exp(-t * 3) + 5 * Sine(9 * t) + 3 * r.Bi() - 30 * std::max(0.0, t - 0.45);
-    const double open = std::min(1.0, t / 0.08);
-    // Towards the end the vowel closes into the throat: "ah" becomes "gh".
-    const double close = std::clamp((t - 0.42) / 0.2, 0.0, 1.0);
-    const double a = v(f0, 400 + 350 * open - 250 * close, 1050 + 150 * open + 300 * close, 2600, 0.3 + 0.4 * close);
-    const double gh = rasp.Run(r.Bi()) * Gate(t, 0.45, 0.75, 0.08);
-    const double roughness = 0.75 + 0.25 * Sine(31 * t);
-    return a * roughness * Gate(t, 0, 0.72, 0.03) + 0.08 * gh;
-  }), 0.85);
+  return Finish(rate,
+                OneShot(rate, 0.75,
+                        [&](double t) {
+                          const double f0 =
+                              105 + 95 * std::exp(-t * 3) + 5 * Sine(9 * t) + 3 * r.Bi() - 30 * std::max(0.0, t - 0.45);
+                          const double open = std::min(1.0, t / 0.08);
+                          // Towards the end the vowel closes into the throat: "ah" becomes "gh".
+                          const double close = std::clamp((t - 0.42) / 0.2, 0.0, 1.0);
+                          const double a = v(f0, 400 + 350 * open - 250 * close, 1050 + 150 * open + 300 * close, 2600,
+                                             0.3 + 0.4 * close);
+                          const double gh = rasp.Run(r.Bi()) * Gate(t, 0.45, 0.75, 0.08);
+                          const double roughness = 0.75 + 0.25 * Sine(31 * t);
+                          return a * roughness * Gate(t, 0, 0.72, 0.03) + 0.08 * gh;
+                        }),
+                0.85);
 }
 
 // A yelp: higher, rising then falling, from "oh" to "oo".
 SynthSound Yelp() {
   const int rate = 22050;
   Voice v(rate, 501);
-  return Finish(rate, OneShot(rate, 0.55, [&](double t) {
-    const double f0 = 260 + 110 * std::sin(kPi * std::min(1.0, t / 0.5)) - 60 * t;
-    const double u = t / 0.55;
-    return v(f0, 550 - 200 * u, 950 - 250 * u, 2400, 0.25) * Gate(t, 0, 0.55, 0.03);
-  }), 0.8);
+  return Finish(rate,
+                OneShot(rate, 0.55,
+                        [&](double t) {
+                          const double f0 = 260 + 110 * std::sin(kPi * std::min(1.0, t / 0.5)) - 60 * t;
+                          const double u = t / 0.55;
+                          return v(f0, 550 - 200 * u, 950 - 250 * u, 2400, 0.25) * Gate(t, 0, 0.55, 0.03);
+                        }),
+                0.8);
 }
 
 SynthSound Nuclear() {
@@ -730,13 +806,17 @@ SynthSound Nuclear() {
   Biquad deep(FilterType::LowPass, 70, 0.9, rate), deep2(FilterType::LowPass, 70, 0.9, rate);
   Biquad roar;
   OnePole swell(1.5, rate);
-  return Finish(rate, OneShot(rate, 4.5, [&](double t) {
-    const double n = r.Bi();
-    roar.Set(FilterType::LowPass, 150 + 1800 * std::exp(-t * 1.5), 0.7, rate);
-    const double crack = t < 0.03 ? n * 1.2 : 0;
-    const double mod = 0.6 + std::fabs(swell.Low(r.Bi() * 30));
-    return crack + roar.Run(n) * Env(t, 0.02, 1.0) * 1.2 + deep2.Run(deep.Run(n)) * Env(t, 0.2, 0.5) * mod * 14;
-  }), 0.98);
+  return Finish(rate,
+                OneShot(rate, 4.5,
+                        [&](double t) {
+                          const double n = r.Bi();
+                          roar.Set(FilterType::LowPass, 150 + 1800 * std::exp(-t * 1.5), 0.7, rate);
+                          const double crack = t < 0.03 ? n * 1.2 : 0;
+                          const double mod = 0.6 + std::fabs(swell.Low(r.Bi() * 30));
+                          return crack + roar.Run(n) * Env(t, 0.02, 1.0) * 1.2 +
+                                 deep2.Run(deep.Run(n)) * Env(t, 0.2, 0.5) * mod * 14;
+                        }),
+                0.98);
 }
 
 SynthSound SpinDown() {
@@ -744,27 +824,34 @@ SynthSound SpinDown() {
   Rng r(371);
   Biquad whir(FilterType::BandPass, 700, 1.5, rate);
   double ph = 0, clickPh = 0;
-  return Finish(rate, OneShot(rate, 0.6, [&](double t) {
-    const double f = 40 + 140 * std::exp(-t * 6);
-    ph = Frac(ph + f / rate);
-    const double before = clickPh;
-    clickPh += f / 3 / rate;
-    const double click = std::floor(clickPh) != std::floor(before) ? 1.0 : 0.0;
-    const double tink = Sine(4100 * (t - 0.42)) * Env(t - 0.42, 0.001, 40);
-    return whir.Run(Saw(ph) + click * 3 * r.Bi()) * Env(t, 0.005, 3) + 0.2 * tink;
-  }), 0.7);
+  return Finish(rate,
+                OneShot(rate, 0.6,
+                        [&](double t) {
+                          const double f = 40 + 140 * std::exp(-t * 6);
+                          ph = Frac(ph + f / rate);
+                          const double before = clickPh;
+                          clickPh += f / 3 / rate;
+                          const double click = std::floor(clickPh) != std::floor(before) ? 1.0 : 0.0;
+                          const double tink = Sine(4100 * (t - 0.42)) * Env(t - 0.42, 0.001, 40);
+                          return whir.Run(Saw(ph) + click * 3 * r.Bi()) * Env(t, 0.005, 3) + 0.2 * tink;
+                        }),
+                0.7);
 }
 
 SynthSound Clang() {
   const int rate = 22050;
   Rng r(381);
   Biquad hp(FilterType::HighPass, 1200, 0.7, rate);
-  return Finish(rate, OneShot(rate, 0.35, [&](double t) {
-    double s = 0;
-    const double parts[][3] = {{520, 1.0, 12}, {1370, 0.7, 16}, {2210, 0.5, 20}, {3180, 0.35, 26}};
-    for (const auto& p : parts) s += p[1] * Sine(p[0] * t) * Env(t, 0.0005, p[2]);
-    return 0.5 * s + hp.Run(r.Bi()) * Env(t, 0.0005, 60);
-  }), 0.8);
+  return Finish(
+      rate,
+      OneShot(rate, 0.35,
+              [&](double t) {
+                double s = 0;
+                const double parts[][3] = {{520, 1.0, 12}, {1370, 0.7, 16}, {2210, 0.5, 20}, {3180, 0.35, 26}};
+                for (const auto& p : parts) s += p[1] * Sine(p[0] * t) * Env(t, 0.0005, p[2]);
+                return 0.5 * s + hp.Run(r.Bi()) * Env(t, 0.0005, 60);
+              }),
+      0.8);
 }
 
 SynthSound Squelch() {
@@ -772,12 +859,15 @@ SynthSound Squelch() {
   Rng r(391);
   Biquad wet;
   OnePole low(600, rate);
-  return Finish(rate, OneShot(rate, 0.3, [&](double t) {
-    const double n = r.Bi();
-    wet.Set(FilterType::BandPass, 300 + 700 * std::exp(-t * 12), 4, rate);
-    return wet.Run(n) * Env(t, 0.003, 10) * 3 + low.Low(n) * Env(t, 0.002, 25) * 2 +
-           Sine(90 * t) * Env(t, 0.002, 20);
-  }), 0.8);
+  return Finish(rate,
+                OneShot(rate, 0.3,
+                        [&](double t) {
+                          const double n = r.Bi();
+                          wet.Set(FilterType::BandPass, 300 + 700 * std::exp(-t * 12), 4, rate);
+                          return wet.Run(n) * Env(t, 0.003, 10) * 3 + low.Low(n) * Env(t, 0.002, 25) * 2 +
+                                 Sine(90 * t) * Env(t, 0.002, 20);
+                        }),
+                0.8);
 }
 
 SynthSound Zap(bool start) {
@@ -787,23 +877,29 @@ SynthSound Zap(bool start) {
   Biquad buzzF(FilterType::LowPass, 2500, 1, rate);
   double ph = 0;
   const double len = start ? 0.5 : 0.6;
-  return Finish(rate, OneShot(rate, len, [&](double t) {
-    const double f = start ? 90 + 120 * t / len : 200 * std::exp(-t * 4) + 30;
-    ph = Frac(ph + f / rate);
-    const double spark = (r.Uni() < 0.04 ? 1.0 : 0.2) * r.Bi();
-    const double env = start ? std::min(1.0, t / 0.01) * Gate(t, 0, len, 0.08) : Env(t, 0.002, 5);
-    return (buzzF.Run(Saw(ph) + 0.5 * Square(ph * 3)) * 0.7 + crackle.Run(spark) * 1.5) * env;
-  }), 0.75);
+  return Finish(rate,
+                OneShot(rate, len,
+                        [&](double t) {
+                          const double f = start ? 90 + 120 * t / len : 200 * std::exp(-t * 4) + 30;
+                          ph = Frac(ph + f / rate);
+                          const double spark = (r.Uni() < 0.04 ? 1.0 : 0.2) * r.Bi();
+                          const double env = start ? std::min(1.0, t / 0.01) * Gate(t, 0, len, 0.08) : Env(t, 0.002, 5);
+                          return (buzzF.Run(Saw(ph) + 0.5 * Square(ph * 3)) * 0.7 + crackle.Run(spark) * 1.5) * env;
+                        }),
+                0.75);
 }
 
 SynthSound RadioClick() {
   const int rate = 3000;
   Rng r(431);
   Biquad squelch(FilterType::BandPass, 800, 0.8, rate);
-  return Finish(rate, OneShot(rate, 0.2, [&](double t) {
-    const double n = r.Bi();
-    return (t < 0.003 ? 1.0 : 0.0) + squelch.Run(n) * Gate(t, 0.01, 0.15, 0.01) * 1.2;
-  }), 0.7);
+  return Finish(rate,
+                OneShot(rate, 0.2,
+                        [&](double t) {
+                          const double n = r.Bi();
+                          return (t < 0.003 ? 1.0 : 0.0) + squelch.Run(n) * Gate(t, 0.01, 0.15, 0.01) * 1.2;
+                        }),
+                0.7);
 }
 
 SynthSound DropperDoor() {
@@ -811,89 +907,114 @@ SynthSound DropperDoor() {
   Rng r(491);
   Biquad clunk(FilterType::LowPass, 600, 1.5, rate), hiss(FilterType::HighPass, 2500, 0.7, rate);
   double ph = 0;
-  return Finish(rate, OneShot(rate, 1.1, [&](double t) {
-    const double n = r.Bi();
-    const double k = Env(t, 0.001, 30) + Env(t - 0.95, 0.001, 25);
-    ph = Frac(ph + (400 + 250 * std::min(1.0, t / 0.8)) / rate);
-    const double motor = Gate(t, 0.08, 0.95, 0.05);
-    return clunk.Run(n * k) * 3 + Sine(75 * t) * k * 0.6 + motor * (0.35 * std::sin(kTwoPi * ph) + 0.3 * hiss.Run(n));
-  }), 0.8);
+  return Finish(rate,
+                OneShot(rate, 1.1,
+                        [&](double t) {
+                          const double n = r.Bi();
+                          const double k = Env(t, 0.001, 30) + Env(t - 0.95, 0.001, 25);
+                          ph = Frac(ph + (400 + 250 * std::min(1.0, t / 0.8)) / rate);
+                          const double motor = Gate(t, 0.08, 0.95, 0.05);
+                          return clunk.Run(n * k) * 3 + Sine(75 * t) * k * 0.6 +
+                                 motor * (0.35 * std::sin(kTwoPi * ph) + 0.3 * hiss.Run(n));
+                        }),
+                0.8);
 }
 
 SynthSound Kick() {
   const int rate = 22050;
   double ph = 0;
-  return Finish(rate, OneShot(rate, 0.35, [&](double t) {
-    ph = Frac(ph + (45 + 105 * std::exp(-t * 30)) / rate);
-    return std::sin(kTwoPi * ph) * Env(t, 0.001, 9) + (t < 0.002 ? 0.5 : 0);
-  }), 0.95);
+  return Finish(rate,
+                OneShot(rate, 0.35,
+                        [&](double t) {
+                          ph = Frac(ph + (45 + 105 * std::exp(-t * 30)) / rate);
+                          return std::sin(kTwoPi * ph) * Env(t, 0.001, 9) + (t < 0.002 ? 0.5 : 0);
+                        }),
+                0.95);
 }
 
 SynthSound Stab() {
   const int rate = 22050;
   Biquad lp;
-  return Finish(rate, OneShot(rate, 0.25, [&](double t) {
-    lp.Set(FilterType::LowPass, 400 + 3000 * std::exp(-t * 18), 2, rate);
-    return lp.Run(Saw(220 * t) + Saw(221.7 * t) + 0.5 * Square(110 * t)) * Env(t, 0.003, 8);
-  }), 0.8);
+  return Finish(rate,
+                OneShot(rate, 0.25,
+                        [&](double t) {
+                          lp.Set(FilterType::LowPass, 400 + 3000 * std::exp(-t * 18), 2, rate);
+                          return lp.Run(Saw(220 * t) + Saw(221.7 * t) + 0.5 * Square(110 * t)) * Env(t, 0.003, 8);
+                        }),
+                0.8);
 }
 
 SynthSound Snare() {
   const int rate = 22050;
   Rng r(531);
   Biquad hp(FilterType::HighPass, 1000, 0.7, rate);
-  return Finish(rate, OneShot(rate, 0.25, [&](double t) {
-    return hp.Run(r.Bi()) * Env(t, 0.001, 18) + 0.6 * Sine(190 * t) * Env(t, 0.001, 30);
-  }), 0.85);
+  return Finish(
+      rate,
+      OneShot(rate, 0.25,
+              [&](double t) { return hp.Run(r.Bi()) * Env(t, 0.001, 18) + 0.6 * Sine(190 * t) * Env(t, 0.001, 30); }),
+      0.85);
 }
 
 SynthSound HiHat() {
   const int rate = 22050;
   Rng r(541);
   Biquad hp(FilterType::HighPass, 7000, 0.7, rate);
-  return Finish(rate, OneShot(rate, 0.08, [&](double t) {
-    double metal = 0;
-    for (double f : {2960.0, 4170.0, 5550.0, 6830.0}) metal += Square(f * t);
-    return hp.Run(r.Bi() + 0.3 * metal) * Env(t, 0.0005, 55);
-  }), 0.6);
+  return Finish(rate,
+                OneShot(rate, 0.08,
+                        [&](double t) {
+                          double metal = 0;
+                          for (double f : {2960.0, 4170.0, 5550.0, 6830.0}) metal += Square(f * t);
+                          return hp.Run(r.Bi() + 0.3 * metal) * Env(t, 0.0005, 55);
+                        }),
+                0.6);
 }
 
 SynthSound Clap() {
   const int rate = 22050;
   Rng r(551);
   Biquad bp(FilterType::BandPass, 1200, 1.2, rate);
-  return Finish(rate, OneShot(rate, 0.3, [&](double t) {
-    double e = 0;
-    for (double at : {0.0, 0.011, 0.022}) e += Env(t - at, 0.0005, 180);
-    e += 0.6 * Env(t - 0.03, 0.002, 14);
-    return bp.Run(r.Bi()) * e;
-  }), 0.8);
+  return Finish(rate,
+                OneShot(rate, 0.3,
+                        [&](double t) {
+                          double e = 0;
+                          for (double at : {0.0, 0.011, 0.022}) e += Env(t - at, 0.0005, 180);
+                          e += 0.6 * Env(t - 0.03, 0.002, 14);
+                          return bp.Run(r.Bi()) * e;
+                        }),
+                0.8);
 }
 
 SynthSound Tom() {
   const int rate = 22050;
   double ph = 0;
-  return Finish(rate, OneShot(rate, 0.4, [&](double t) {
-    ph = Frac(ph + (80 + 35 * std::exp(-t * 12)) / rate);
-    return std::sin(kTwoPi * ph) * Env(t, 0.001, 8);
-  }), 0.9);
+  return Finish(rate,
+                OneShot(rate, 0.4,
+                        [&](double t) {
+                          ph = Frac(ph + (80 + 35 * std::exp(-t * 12)) / rate);
+                          return std::sin(kTwoPi * ph) * Env(t, 0.001, 8);
+                        }),
+                0.9);
 }
 
 SynthSound Cowbell() {
   const int rate = 22050;
   Biquad bp(FilterType::BandPass, 800, 2, rate);
-  return Finish(rate, OneShot(rate, 0.3, [&](double t) {
-    return bp.Run(Square(540 * t) + Square(800 * t)) * (0.7 * Env(t, 0.001, 25) + 0.3 * Env(t, 0.001, 8));
-  }), 0.7);
+  return Finish(rate,
+                OneShot(rate, 0.3,
+                        [&](double t) {
+                          return bp.Run(Square(540 * t) + Square(800 * t)) *
+                                 (0.7 * Env(t, 0.001, 25) + 0.3 * Env(t, 0.001, 8));
+                        }),
+                0.7);
 }
 
 }  // namespace
 
 SynthSound SynthesiseSound(int position) {
   switch (position) {
-    case 0: return SmallMotor(11025, 1.0, 42, 900, 1, 0.7);     // moving target
-    case 1: return SmallMotor(11025, 1.0, 30, 650, 11, 0.75);   // jeep
-    case 2: return SmallMotor(11025, 1.0, 58, 1500, 21, 0.7);   // boat
+    case 0: return SmallMotor(11025, 1.0, 42, 900, 1, 0.7);    // moving target
+    case 1: return SmallMotor(11025, 1.0, 30, 650, 11, 0.75);  // jeep
+    case 2: return SmallMotor(11025, 1.0, 58, 1500, 21, 0.7);  // boat
     case 3: return Train();
     case 4: return Rotor(11025, 1.0, 14, 420, 1900, 0.04, 41, 0.75);
     case 5: return SpecialCopter();

@@ -142,7 +142,8 @@ WaveData DecodeWav(const std::vector<uint8_t>& bytes, const std::string& what) {
   SDL_AudioSpec spec;
   uint8_t* buf = nullptr;
   uint32_t len = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) throw GameError(what + ": not a usable WAV file (" + SDL_GetError() + ")");
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len))
+    throw GameError(what + ": not a usable WAV file (" + SDL_GetError() + ")");
   WaveData w;
   w.rate = spec.freq;
   w.channels = spec.channels;
@@ -244,8 +245,8 @@ const SoundItem& SoundDevice::Item(int position) const { return const_cast<Sound
 
 void SoundDevice::Record(SoundEventKind kind, int position, int32_t value) {
   if (backend_ != SoundBackend::Headless) return;
-  log_.push_back({kind, position, position >= 0 ? state_.items[static_cast<size_t>(position)].name : std::string(),
-                  value});
+  log_.push_back(
+      {kind, position, position >= 0 ? state_.items[static_cast<size_t>(position)].name : std::string(), value});
 }
 
 void SoundDevice::Define(int position, std::string name, bool looped, int maxCount) {
@@ -328,7 +329,8 @@ bool SoundDevice::IsPlaying(int position) const { return PlayingVoices(position)
 int SoundDevice::PlayingVoices(int position) const {
   Lock lock(*this);
   const SoundItem& item = Item(position);
-  return static_cast<int>(std::count_if(item.voices.begin(), item.voices.end(), [](const SoundVoice& v) { return v.playing; }));
+  return static_cast<int>(
+      std::count_if(item.voices.begin(), item.voices.end(), [](const SoundVoice& v) { return v.playing; }));
 }
 
 void SoundDevice::SetFrequency(int position, int32_t hertz) {

@@ -49,7 +49,7 @@ struct SoundVoice {
 struct SoundItem {
   std::string name;
   bool looped = false;
-  int maxCount = 0;  // one-shot items: most voices at once, 0 = unlimited
+  int maxCount = 0;                      // one-shot items: most voices at once, 0 = unlimited
   std::shared_ptr<const WaveData> wave;  // null: the item exists but is silent
   int32_t frequency = 0;
   int32_t pan = 0;

@@ -1,10 +1,9 @@
-#include "audio/WaveList.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "audio/WaveList.h"
 #include "databuild/SoundSynth.h"
 #include "platform/Files.h"
 
@@ -16,8 +15,9 @@ namespace fs = std::filesystem;
 struct TempDir {
   fs::path path;
   TempDir() {
-    path = fs::temp_directory_path() / ("orbane_wavelist_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    path = fs::temp_directory_path() /
+           ("orbane_wavelist_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(path);
     fs::create_directories(path / "SOUNDS");
   }

@@ -1,5 +1,3 @@
-#include "databuild/SoundSynth.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <map>
 
 #include "audio/WaveList.h"
+#include "databuild/SoundSynth.h"
 #include "platform/Files.h"
 
 namespace orbane {
@@ -33,9 +32,10 @@ TEST(SoundSynth, BuildsEveryItemAsAWavTheLoaderAccepts) {
   for (int p = 0; p < kWaveCount; ++p) EXPECT_TRUE(d.HasWave(p)) << p;
 
   // The rates the game's frequency settings are written for.
-  const std::map<std::string, int> rates = {
-      {"RotorSound1", 8000}, {"Exploze_1_-_Musi_zustat_na_pozici_19", 8000}, {"DoZeme", 13000}, {"Thunder1", 9000},
-      {"N", 8000},           {"Radio", 3000},                                 {"MechParty2", 22050}};
+  const std::map<std::string, int> rates = {{"RotorSound1", 8000}, {"Exploze_1_-_Musi_zustat_na_pozici_19", 8000},
+                                            {"DoZeme", 13000},     {"Thunder1", 9000},
+                                            {"N", 8000},           {"Radio", 3000},
+                                            {"MechParty2", 22050}};
   for (const auto& [name, rate] : rates) EXPECT_EQ(d.OwnRate(d.Find(name)), rate) << name;
   EXPECT_EQ(d.OwnRate(45), d.OwnRate(46));
   fs::remove_all(dir);

@@ -1,5 +1,3 @@
-#include "platform/SoundDevice.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +6,7 @@
 #include <thread>
 
 #include "platform/Errors.h"
+#include "platform/SoundDevice.h"
 
 namespace orbane {
 namespace {
@@ -48,15 +47,11 @@ TEST(SoundDevice, PanAndVolumeLaw) {
     float left, right;
   };
   const Case cases[] = {
-      {0, 0, 1, 1, 1},
-      {0, -2000, 1, 0.1f, 0.1f},          // 20 dB down on both
-      {2000, 0, 1, 0.1f, 1},              // right: the left channel loses 20 dB
-      {-2000, 0, 1, 1, 0.1f},
-      {1000, -1000, 1, 0.1f, 0.316228f},  // pan and volume add up on the far side
-      {10000, 0, 1, 0, 1},
-      {-25000, 0, 1, 1, 0},               // beyond the range counts as hard left
-      {0, -10000, 1, 0, 0},
-      {0, 500, 1, 1, 1},                  // no gain above full
+      {0, 0, 1, 1, 1},          {0, -2000, 1, 0.1f, 0.1f},          // 20 dB down on both
+      {2000, 0, 1, 0.1f, 1},                                        // right: the left channel loses 20 dB
+      {-2000, 0, 1, 1, 0.1f},   {1000, -1000, 1, 0.1f, 0.316228f},  // pan and volume add up on the far side
+      {10000, 0, 1, 0, 1},      {-25000, 0, 1, 1, 0},               // beyond the range counts as hard left
+      {0, -10000, 1, 0, 0},     {0, 500, 1, 1, 1},                  // no gain above full
       {0, 0, 0.5f, 0.5f, 0.5f},
   };
   for (const Case& c : cases) {
@@ -152,7 +147,7 @@ TEST(SoundDevice, SettingsReachTheMainVoiceNowOthersOnTheirNextStart) {
   d.Play(0);
   d.SetVolume(0, -10000);
   EXPECT_NEAR(Render(d, 1)[0], 0.2f, 1e-6);  // only the second voice is heard
-  d.Play(0);                                  // the third starts silent, as the item now is
+  d.Play(0);                                 // the third starts silent, as the item now is
   EXPECT_NEAR(Render(d, 1)[0], 0.2f, 1e-6);
   EXPECT_EQ(d.Volume(0), -10000);
 }
