@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "databuild/SoundSynth.h"
 #include "platform/Errors.h"
 
 namespace orbane {
@@ -12,6 +13,7 @@ namespace fs = std::filesystem;
 void BuildGameData(const fs::path& content, const fs::path& out) {
   for (const char* dir : {"DATA", "GRAPHICS", "MISSIONS", "MUSIC"}) fs::create_directories(out / dir);
   (void)content;
+  BuildSounds(out);
 }
 
 int RunDataBuildMain(int argc, char** argv) {
