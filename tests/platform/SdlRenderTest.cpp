@@ -15,17 +15,30 @@
 #include "platform/PngWriter.h"
 #include "platform/SdlWindow.h"
 
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
 namespace orbane {
 namespace {
 
 constexpr int kW = 320;
 constexpr int kH = 240;
 
+// The GL driver keeps a few allocations for the life of the process and loses track of them when
+// SDL unloads it; holding video open until exit keeps it loaded. The session bus library that SDL
+// starts keeps one buffer of its own until exit, which the suppression below leaves out.
+void KeepVideoLoaded() {
+  static const bool kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  (void)kept;
+}
+
 class DisplaySdlRender : public testing::Test {
  protected:
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || display[0] == '\0') GTEST_SKIP() << "no display";
+    KeepVideoLoaded();
     SdlWindowOptions o;
     o.width = kW;
     o.height = kH;
