@@ -243,5 +243,44 @@ TEST_F(DisplaySdlRender, FramesAreKeptOnlyWhenAskedAndMakeAScreenshot) {
   EXPECT_EQ(backend.TextureCount(), before - 1);
 }
 
+// Full screen keeps the desktop's mode and letterboxes the picture; a kept frame is still the
+// logical picture, without the bars.
+TEST(DisplaySdlWindow, FullScreenLetterboxesAndKeepsTheLogicalPicture) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0') GTEST_SKIP() << "no display";
+  KeepVideoLoaded();
+  SdlWindow window;
+  SdlWindowOptions o;
+  o.width = kW;
+  o.height = kH;
+  o.vsync = false;
+  ASSERT_TRUE(window.Open(o)) << window.Error();
+  SdlRenderBackend backend(window);
+  DrawSurface surface(backend);
+  ASSERT_TRUE(surface.Initialize(kW, kH, 32));
+  backend.SetKeepFrames(true);
+  int ow = 0, oh = 0;
+  ASSERT_EQ(SDL_GetRendererOutputSize(window.Renderer(), &ow, &oh), 0);
+  EXPECT_EQ(ow, window.Desktop().width);
+  EXPECT_EQ(oh, window.Desktop().height);
+
+  surface.BeginFrame();
+  surface.ClearScreen(0xFF0000FF);                                          // red
+  surface.FillRect(0, 0, 10, 10, 0xFF00FF00, blend::kOpaque);               // green
+  surface.FillRect(kW - 10, kH - 10, 10, 10, 0xFFFF0000, blend::kOpaque);  // blue
+  surface.EndFrame();
+  surface.PresentFrame();
+  int w = 0, h = 0;
+  std::vector<uint32_t> f;
+  ASSERT_TRUE(backend.ReadLastFrame(w, h, f));
+  ASSERT_EQ(w, kW);
+  ASSERT_EQ(h, kH);
+  EXPECT_EQ(At(f, 0, 0), 0xFF00FF00u);
+  EXPECT_EQ(At(f, 9, 9), 0xFF00FF00u);
+  EXPECT_EQ(At(f, 10, 10), 0xFFFF0000u);
+  EXPECT_EQ(At(f, kW - 1, kH - 1), 0xFF0000FFu);
+  EXPECT_EQ(At(f, kW - 11, kH - 11), 0xFFFF0000u);
+}
+
 }  // namespace
 }  // namespace orbane
