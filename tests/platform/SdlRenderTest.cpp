@@ -282,5 +282,46 @@ TEST(DisplaySdlWindow, FullScreenLetterboxesAndKeepsTheLogicalPicture) {
   EXPECT_EQ(At(f, kW - 11, kH - 11), 0xFFFF0000u);
 }
 
+// A renderer that cannot compose blend modes still draws every mode, with the nearest standard
+// one; the modes that are standard anyway come out exact.
+TEST(DisplaySdlWindow, RendererWithoutComposedModesFallsBack) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0') GTEST_SKIP() << "no display";
+  KeepVideoLoaded();
+  SdlWindow window;
+  SdlWindowOptions o;
+  o.width = kW;
+  o.height = kH;
+  o.fullscreen = false;
+  o.vsync = false;
+  o.renderDriver = "software";
+  ASSERT_TRUE(window.Open(o)) << window.Error();
+  if (window.RenderDriver() != "software") GTEST_SKIP() << "driver " << window.RenderDriver();
+  SdlRenderBackend backend(window);
+  DrawSurface surface(backend);
+  ASSERT_TRUE(surface.Initialize(kW, kH, 32));
+  backend.SetKeepFrames(true);
+  const std::vector<uint32_t> px(16 * 16, 0xC0C08040u);
+  Image im;
+  im.format = kFormatA8R8G8B8;
+  im.width = im.height = im.patternWidth = im.patternHeight = 16;
+  im.patternsPerRow = im.patternRows = im.patternsPerTexture = im.patternCount = 1;
+  im.textures = {surface.CreateTexture(16, 16, im.format, px.data())};
+  im.loaded = true;
+
+  surface.BeginFrame();
+  surface.ClearScreen(0xFF406080);
+  for (uint32_t mode = 0; mode <= 9; ++mode) surface.DrawImage(im, 20 * static_cast<int>(mode), 0, 0, mode);
+  surface.EndFrame();
+  surface.PresentFrame();
+  EXPECT_TRUE(backend.UsedFallbackBlend());
+  int w = 0, h = 0;
+  std::vector<uint32_t> f;
+  ASSERT_TRUE(backend.ReadLastFrame(w, h, f));
+  const Rgb src = FromArgb(0xC0C08040u), dst = {0x80 / 255.0, 0x60 / 255.0, 0x40 / 255.0};
+  ExpectNear(At(f, 8, 8), src, "opaque");
+  ExpectNear(At(f, 48, 8), Expected(2, src, 0xC0 / 255.0, dst), "transparency");
+}
+
 }  // namespace
 }  // namespace orbane
