@@ -69,6 +69,7 @@ bool SdlWindow::Open(const SdlWindowOptions& options) {
     Close();
     return false;
   }
+  ++generation_;
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr) driver_ = info.name;
 
