@@ -58,14 +58,14 @@ SdlRenderBackend::~SdlRenderBackend() {
 }
 
 SDL_Renderer* SdlRenderBackend::Renderer() {
-  SDL_Renderer* r = window_.Renderer();
-  if (r != renderer_) {
+  if (window_.Generation() != generation_) {
     // The old renderer took its textures and its blend support with it.
     textures_.clear();
     modeResolved_.fill(false);
-    renderer_ = r;
+    frame_.clear();
+    generation_ = window_.Generation();
   }
-  return r;
+  return window_.Renderer();
 }
 
 bool SdlRenderBackend::Open(int width, int height, int bitsPerPixel) {

@@ -68,8 +68,9 @@ class SdlRenderBackend final : public RenderBackend {
   SdlWindow& window_;
   std::unordered_map<TextureId, Texture> textures_;
   TextureId lastId_ = 0;
-  // The renderer the textures belong to: when the window reopens, they died with the old one.
-  SDL_Renderer* renderer_ = nullptr;
+  // The window's renderer generation the textures belong to: when the window reopens, they died
+  // with the old renderer.
+  uint64_t generation_ = 0;
   // SDL modes resolved so far, by the low byte of the blend mode value.
   std::array<SDL_BlendMode, 256> modes_{};
   std::array<bool, 256> modeResolved_{};

@@ -49,8 +49,11 @@ bool SdlWindow::Open(const SdlWindowOptions& options) {
   fullscreen_ = options.fullscreen;
   // The desktop keeps its own mode: full screen is a borderless window over it.
   const Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                             options.height, flags);
+  // A full-screen window starts at the desktop's size: without a window manager to resize it, a
+  // GL drawable made at the logical size would stay that small.
+  int w = options.width, h = options.height;
+  if (fullscreen_ && desktop_.width > 0 && desktop_.height > 0) w = desktop_.width, h = desktop_.height;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (window_ == nullptr) {
     error_ = SDL_GetError();
     Close();
@@ -66,6 +69,7 @@ bool SdlWindow::Open(const SdlWindowOptions& options) {
     Close();
     return false;
   }
+  ++generation_;
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr) driver_ = info.name;
 

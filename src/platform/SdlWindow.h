@@ -4,6 +4,7 @@
 // Full screen takes the desktop as it is (no mode switch) and letterboxes the logical picture
 // into it; windowed mode is a plain window of the logical size, for development and screenshots.
 // The window never reads the event queue: the input layer owns it.
+#include <cstdint>
 #include <string>
 
 struct SDL_Window;
@@ -61,12 +62,16 @@ class SdlWindow {
   // The desktop's own mode on the window's display, as it was when the window opened.
   const DisplayMode& Desktop() const { return desktop_; }
 
+  // Counts the renderers opened so far; textures of an older one are gone.
+  uint64_t Generation() const { return generation_; }
+
   SDL_Window* Window() const { return window_; }
   SDL_Renderer* Renderer() const { return renderer_; }
 
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  uint64_t generation_ = 0;
   bool videoStarted_ = false;
   bool fullscreen_ = false;
   bool vsync_ = false;

@@ -1,0 +1,327 @@
+// Drawing on a real window. These need an X display (Xvfb in CI) and skip themselves without one.
+#include "platform/SdlRender.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/Graphics.h"
+#include "platform/PngWriter.h"
+#include "platform/SdlWindow.h"
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
+namespace orbane {
+namespace {
+
+constexpr int kW = 320;
+constexpr int kH = 240;
+
+// The GL driver keeps a few allocations for the life of the process and loses track of them when
+// SDL unloads it; holding video open until exit keeps it loaded. The session bus library that SDL
+// starts keeps one buffer of its own until exit, which the suppression below leaves out.
+void KeepVideoLoaded() {
+  static const bool kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  (void)kept;
+}
+
+class DisplaySdlRender : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0') GTEST_SKIP() << "no display";
+    KeepVideoLoaded();
+    SdlWindowOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.fullscreen = false;
+    o.vsync = false;
+    ASSERT_TRUE(window.Open(o)) << window.Error();
+    ASSERT_TRUE(surface.Initialize(kW, kH, 32));
+    backend.SetKeepFrames(true);
+  }
+
+  // One texture of w x h pixels, all of one 0xAARRGGBB value, as a one-pattern image.
+  Image Solid(int w, int h, uint32_t argb) {
+    std::vector<uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h), argb);
+    return FromPixels(w, h, px);
+  }
+  Image FromPixels(int w, int h, const std::vector<uint32_t>& px) {
+    Image im;
+    im.format = kFormatA8R8G8B8;
+    im.width = im.patternWidth = w;
+    im.height = im.patternHeight = h;
+    im.patternsPerRow = im.patternRows = im.patternsPerTexture = im.patternCount = 1;
+    TextureId t = surface.CreateTexture(w, h, im.format, px.data());
+    EXPECT_NE(t, 0u);
+    im.textures = {t};
+    im.loaded = true;
+    return im;
+  }
+
+  std::vector<uint32_t> Frame() {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    EXPECT_TRUE(backend.ReadLastFrame(w, h, px));
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    return px;
+  }
+
+  SdlWindow window;
+  SdlRenderBackend backend{window};
+  DrawSurface surface{backend};
+};
+
+uint32_t At(const std::vector<uint32_t>& f, int x, int y) {
+  return f.at(static_cast<size_t>(y) * kW + static_cast<size_t>(x));
+}
+
+// The screen as 0..1 channels, red, green, blue.
+struct Rgb {
+  double r, g, b;
+};
+Rgb FromArgb(uint32_t p) { return {((p >> 16) & 0xFF) / 255.0, ((p >> 8) & 0xFF) / 255.0, (p & 0xFF) / 255.0}; }
+
+// What the factor pair of a mode gives for a source colour with alpha a over a destination.
+Rgb Expected(uint32_t mode, Rgb s, double a, Rgb d) {
+  BlendFactors f = BlendFactorsFor(mode);
+  if (!f.enabled) return s;
+  auto factor = [&](BlendFactor k, double sc) {
+    switch (k) {
+      case BlendFactor::kZero: return 0.0;
+      case BlendFactor::kOne: return 1.0;
+      case BlendFactor::kSrcColor: return sc;
+      case BlendFactor::kInvSrcColor: return 1.0 - sc;
+      case BlendFactor::kSrcAlpha: return a;
+      case BlendFactor::kInvSrcAlpha: return 1.0 - a;
+    }
+    return 0.0;
+  };
+  auto mix = [&](double sc, double dc) { return std::min(1.0, sc * factor(f.src, sc) + dc * factor(f.dst, sc)); };
+  return {mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b)};
+}
+
+void ExpectNear(uint32_t got, Rgb want, const std::string& what) {
+  Rgb g = FromArgb(got);
+  const double tol = 3.0 / 255.0;
+  EXPECT_NEAR(g.r, want.r, tol) << what;
+  EXPECT_NEAR(g.g, want.g, tol) << what;
+  EXPECT_NEAR(g.b, want.b, tol) << what;
+}
+
+TEST_F(DisplaySdlRender, BlendModesFollowTheirFactors) {
+  ASSERT_FALSE(backend.UsedFallbackBlend());
+  // A half-bright, three-quarter-opaque texture over a mid-tone background.
+  const uint32_t texel = 0xC0C08040u;
+  const Rgb src = FromArgb(texel);
+  const double srcAlpha = 0xC0 / 255.0;
+  const Color background = 0xFF406080u;  // red 0x80, green 0x60, blue 0x40
+  const Rgb dst = {0x80 / 255.0, 0x60 / 255.0, 0x40 / 255.0};
+  Image im = Solid(16, 16, texel);
+
+  struct Case {
+    uint32_t mode;
+    Color tint;
+  };
+  const Case cases[] = {
+      {0, 0xFFFFFFFF}, {1, 0xFFFFFFFF}, {2, 0xFFFFFFFF}, {3, 0xFFFFFFFF}, {4, 0xFFFFFFFF},
+      {5, 0xFFFFFFFF}, {6, 0xFFFFFFFF}, {7, 0xFFFFFFFF}, {8, 0xFFFFFFFF}, {9, 0xFFFFFFFF},
+      // Colour alpha applies only with bit 8; the tint multiplies the colour channels.
+      {0x102, 0x80FFFFFF}, {0x002, 0x80FFFFFF}, {0x101, 0x80FFFFFF}, {0x002, 0xFF00FFFF},
+  };
+  surface.BeginFrame();
+  surface.ClearScreen(background);
+  int i = 0;
+  for (const Case& c : cases) {
+    surface.DrawImageRotatedTinted(im, 20 + (i % 8) * 36, 20 + (i / 8) * 36, 0, 256, c.tint, 0, c.mode);
+    ++i;
+  }
+  surface.EndFrame();
+  surface.PresentFrame();
+  EXPECT_FALSE(backend.UsedFallbackBlend()) << window.RenderDriver();
+  std::vector<uint32_t> f = Frame();
+
+  i = 0;
+  for (const Case& c : cases) {
+    const double tr = (c.tint & 0xFF) / 255.0, tg = ((c.tint >> 8) & 0xFF) / 255.0,
+                 tb = ((c.tint >> 16) & 0xFF) / 255.0;
+    const double ta = (c.mode & blend::kColorAlpha) ? (c.tint >> 24) / 255.0 : 1.0;
+    const Rgb s = {src.r * tr, src.g * tg, src.b * tb};
+    char what[64];
+    std::snprintf(what, sizeof what, "mode 0x%X tint %08X", c.mode, c.tint);
+    ExpectNear(At(f, 20 + (i % 8) * 36, 20 + (i / 8) * 36), Expected(c.mode, s, srcAlpha * ta, dst), what);
+    ++i;
+  }
+  ExpectNear(At(f, 0, 0), dst, "background");
+  EXPECT_EQ(At(f, 0, 0) >> 24, 0xFFu);  // a frame read back is opaque
+}
+
+TEST_F(DisplaySdlRender, RotationMirrorLinesAndPointsLandOnTheRightPixels) {
+  // 16 x 8: left half red, right half blue.
+  std::vector<uint32_t> px(16 * 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) px[static_cast<size_t>(y * 16 + x)] = x < 8 ? 0xFFFF0000u : 0xFF0000FFu;
+  Image im = FromPixels(16, 8, px);
+
+  surface.BeginFrame();
+  surface.ClearScreen(0xFF000000);
+  surface.DrawImage(im, 10, 10, 0, blend::kOpaque);
+  surface.DrawImage(im, 10, 30, 0, blend::kOpaque | blend::kMirrorX);
+  surface.DrawImageRotated(im, 100, 100, 64, 256, 0, blend::kOpaque);  // a quarter turn clockwise: red on top
+  surface.DrawImageScaled(im, 150, 10, 512, 0, blend::kOpaque);        // 32 x 16
+  surface.FillRect(200, 100, 10, 10, 0xFF00FF00, blend::kOpaque);
+  surface.DrawLine(50, 200, 60, 200, 0xFFFFFFFF, blend::kOpaque);
+  surface.DrawPoints({{300, 5}, {301, 7}}, 0xFF00FFFF, blend::kOpaque);  // yellow
+  surface.EndFrame();
+  surface.PresentFrame();
+  std::vector<uint32_t> f = Frame();
+
+  const uint32_t red = 0xFFFF0000u, blue = 0xFF0000FFu, black = 0xFF000000u;
+  struct Probe {
+    int x, y;
+    uint32_t want;
+    const char* what;
+  };
+  const Probe probes[] = {
+      {10, 10, red, "image top-left"},        {25, 17, blue, "image bottom-right"},
+      {26, 10, black, "right of the image"},  {10, 18, black, "below the image"},
+      {10, 30, blue, "mirrored left"},        {25, 37, red, "mirrored right"},
+      {100, 94, red, "rotated top"},          {100, 105, blue, "rotated bottom"},
+      {90, 100, black, "rotated narrow"},     {150, 10, red, "scaled top-left"},
+      {181, 25, blue, "scaled bottom-right"}, {182, 25, black, "scaled edge"},
+      {183, 10, black, "scaled edge"},        {150, 26, black, "scaled edge"},
+      {200, 100, 0xFF00FF00u, "fill"},        {209, 109, 0xFF00FF00u, "fill corner"},
+      {210, 109, black, "fill edge"},         {50, 200, 0xFFFFFFFFu, "line start"},
+      {60, 200, 0xFFFFFFFFu, "line end"},     {61, 200, black, "past the line"},
+      {300, 5, 0xFFFFFF00u, "point"},         {301, 7, 0xFFFFFF00u, "point"},
+      {301, 6, black, "between points"},
+  };
+  for (const Probe& p : probes) {
+    EXPECT_EQ(At(f, p.x, p.y), p.want) << p.what << " at " << p.x << "," << p.y;
+  }
+}
+
+TEST_F(DisplaySdlRender, FramesAreKeptOnlyWhenAskedAndMakeAScreenshot) {
+  backend.SetKeepFrames(false);
+  surface.BeginFrame();
+  surface.ClearScreen(0xFF0000FF);
+  surface.EndFrame();
+  surface.PresentFrame();
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  EXPECT_FALSE(backend.ReadLastFrame(w, h, px));
+
+  backend.SetKeepFrames(true);
+  Image im = Solid(8, 8, 0xFF00FF00u);
+  surface.BeginFrame();
+  surface.ClearScreen(0xFF0000FF);
+  surface.DrawImage(im, 4, 4, 0, blend::kAlpha);
+  surface.EndFrame();
+  surface.PresentFrame();
+  ASSERT_TRUE(backend.ReadLastFrame(w, h, px));
+  EXPECT_EQ(At(px, 0, 0), 0xFFFF0000u);
+  EXPECT_EQ(At(px, 5, 5), 0xFF00FF00u);
+
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("orbane_shot_" + std::to_string(::getpid()) + ".png")).string();
+  ASSERT_TRUE(WritePng(path, w, h, px.data()));
+  EXPECT_GT(std::filesystem::file_size(path), 100u);
+  std::filesystem::remove(path);
+
+  // Images outlive nothing: releasing frees the textures.
+  const size_t before = backend.TextureCount();
+  surface.ReleaseImage(im);
+  EXPECT_EQ(backend.TextureCount(), before - 1);
+}
+
+// Full screen keeps the desktop's mode and letterboxes the picture; a kept frame is still the
+// logical picture, without the bars.
+TEST(DisplaySdlWindow, FullScreenLetterboxesAndKeepsTheLogicalPicture) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0') GTEST_SKIP() << "no display";
+  KeepVideoLoaded();
+  SdlWindow window;
+  SdlWindowOptions o;
+  o.width = kW;
+  o.height = kH;
+  o.vsync = false;
+  ASSERT_TRUE(window.Open(o)) << window.Error();
+  SdlRenderBackend backend(window);
+  DrawSurface surface(backend);
+  ASSERT_TRUE(surface.Initialize(kW, kH, 32));
+  backend.SetKeepFrames(true);
+  int ow = 0, oh = 0;
+  ASSERT_EQ(SDL_GetRendererOutputSize(window.Renderer(), &ow, &oh), 0);
+  EXPECT_EQ(ow, window.Desktop().width);
+  EXPECT_EQ(oh, window.Desktop().height);
+
+  surface.BeginFrame();
+  surface.ClearScreen(0xFF0000FF);                                          // red
+  surface.FillRect(0, 0, 10, 10, 0xFF00FF00, blend::kOpaque);               // green
+  surface.FillRect(kW - 10, kH - 10, 10, 10, 0xFFFF0000, blend::kOpaque);  // blue
+  surface.EndFrame();
+  surface.PresentFrame();
+  int w = 0, h = 0;
+  std::vector<uint32_t> f;
+  ASSERT_TRUE(backend.ReadLastFrame(w, h, f));
+  ASSERT_EQ(w, kW);
+  ASSERT_EQ(h, kH);
+  EXPECT_EQ(At(f, 0, 0), 0xFF00FF00u);
+  EXPECT_EQ(At(f, 9, 9), 0xFF00FF00u);
+  EXPECT_EQ(At(f, 10, 10), 0xFFFF0000u);
+  EXPECT_EQ(At(f, kW - 1, kH - 1), 0xFF0000FFu);
+  EXPECT_EQ(At(f, kW - 11, kH - 11), 0xFFFF0000u);
+}
+
+// A renderer that cannot compose blend modes still draws every mode, with the nearest standard
+// one; the modes that are standard anyway come out exact.
+TEST(DisplaySdlWindow, RendererWithoutComposedModesFallsBack) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0') GTEST_SKIP() << "no display";
+  KeepVideoLoaded();
+  SdlWindow window;
+  SdlWindowOptions o;
+  o.width = kW;
+  o.height = kH;
+  o.fullscreen = false;
+  o.vsync = false;
+  o.renderDriver = "software";
+  ASSERT_TRUE(window.Open(o)) << window.Error();
+  if (window.RenderDriver() != "software") GTEST_SKIP() << "driver " << window.RenderDriver();
+  SdlRenderBackend backend(window);
+  DrawSurface surface(backend);
+  ASSERT_TRUE(surface.Initialize(kW, kH, 32));
+  backend.SetKeepFrames(true);
+  const std::vector<uint32_t> px(16 * 16, 0xC0C08040u);
+  Image im;
+  im.format = kFormatA8R8G8B8;
+  im.width = im.height = im.patternWidth = im.patternHeight = 16;
+  im.patternsPerRow = im.patternRows = im.patternsPerTexture = im.patternCount = 1;
+  im.textures = {surface.CreateTexture(16, 16, im.format, px.data())};
+  im.loaded = true;
+
+  surface.BeginFrame();
+  surface.ClearScreen(0xFF406080);
+  for (uint32_t mode = 0; mode <= 9; ++mode) surface.DrawImage(im, 20 * static_cast<int>(mode), 0, 0, mode);
+  surface.EndFrame();
+  surface.PresentFrame();
+  EXPECT_TRUE(backend.UsedFallbackBlend());
+  int w = 0, h = 0;
+  std::vector<uint32_t> f;
+  ASSERT_TRUE(backend.ReadLastFrame(w, h, f));
+  const Rgb src = FromArgb(0xC0C08040u), dst = {0x80 / 255.0, 0x60 / 255.0, 0x40 / 255.0};
+  ExpectNear(At(f, 8, 8), src, "opaque");
+  ExpectNear(At(f, 48, 8), Expected(2, src, 0xC0 / 255.0, dst), "transparency");
+}
+
+}  // namespace
+}  // namespace orbane
