@@ -308,7 +308,7 @@ void DrawFontText(Canvas& c, const BuiltFont& font, const std::string& text, int
 
 void WriteFontPreviews(const fs::path& dir) {
   const std::vector<std::string> samples = {
-      "ORBANE jX  New player|Nový hráč  AMMO: 1000/100/1000000",
+      Utf8ToCp1250("ORBANE jX  New player|Nový hráč  AMMO: 1000/100/1000000"),
       Utf8ToCp1250("Příliš žluťoučký kůň úpěl ďábelské ódy ŠŤŽÁČÉĚÍĎŇÓŘŮÚÝ"),
       "0123456789 :.-/%+ km/h m i. \x7F\x7F up/down  121.6 MHz  [ ] ; ' , . ? * + - = / \\ `",
   };

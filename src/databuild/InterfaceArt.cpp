@@ -630,7 +630,36 @@ void BuildInterfaceArt(const fs::path& out) {
 }
 
 void WriteInterfaceArtPreviews(const fs::path& dir) {
-  for (const NamedPicture& pic : BuildInterfacePictures()) WritePng(pic.image, dir / (pic.name + ".png"));
+  const std::vector<NamedPicture> pictures = BuildInterfacePictures();
+  for (const NamedPicture& pic : pictures) WritePng(pic.image, dir / (pic.name + ".png"));
+  // A contact sheet of the smaller pictures, enlarged, on a blue-grey ground that shows both their
+  // transparent and their black parts.
+  const int sheetW = 1000;
+  Canvas sheet(sheetW, 1400, Hex(0x506070));
+  int x = 8, y = 8, rowH = 0;
+  for (const NamedPicture& pic : pictures) {
+    const AgfPixels& im = pic.image;
+    if (im.width > 400 || im.height > 400) continue;
+    const int scale = std::max(1, std::min(4, 160 / std::max(im.width, im.height)));
+    const int w = im.width * scale, h = im.height * scale;
+    if (x + w > sheetW - 8) {
+      x = 8;
+      y += rowH + 8;
+      rowH = 0;
+    }
+    if (y + h > sheet.Height()) break;
+    for (int yy = 0; yy < h; ++yy) {
+      for (int xx = 0; xx < w; ++xx) {
+        const uint32_t p = im.argb[static_cast<size_t>(yy / scale) * im.width + xx / scale];
+        const Rgba c = {static_cast<float>((p >> 16) & 0xFF) / 255, static_cast<float>((p >> 8) & 0xFF) / 255,
+                        static_cast<float>(p & 0xFF) / 255, 1};
+        sheet.Blend(x + xx, y + yy, c, static_cast<float>(p >> 24) / 255);
+      }
+    }
+    x += w + 8;
+    rowH = std::max(rowH, h);
+  }
+  WritePng(sheet.ToAgf(), dir / "sheet_small.png");
 }
 
 }  // namespace orbane

@@ -145,16 +145,20 @@ Canvas DrawTitlePicture() {
   Island(c, -30, 250, horizon + 0.5f, 92, 7, [&](float, float y) {
     return Mix(Hex(0x1A1026), Hex(0x2C1A34), Clamp01((y - horizon + 90) / 90));
   });
-  // A lighthouse on the near island, its lamp lit.
-  c.FillPolygon({{176, horizon - 58}, {184, horizon - 58}, {187, horizon - 20}, {173, horizon - 20}}, Hex(0x150C1C));
-  c.FillRect(174, horizon - 64, 186, horizon - 58, Hex(0x150C1C));
-  c.FillPolygon({{173, horizon - 64}, {180, horizon - 71}, {187, horizon - 64}}, Hex(0x150C1C));
+  // A lighthouse on a rock off the near island, its lamp lit.
+  const float lx = 268, base = horizon - 6;
+  const Rgba tower = Hex(0x150C1C);
+  c.FillPolygon({{252, horizon + 0.5f}, {258, base}, {266, base - 3}, {276, base - 2}, {284, horizon + 0.5f}}, tower);
+  c.FillPolygon({{lx - 4, base - 40}, {lx + 4, base - 40}, {lx + 6, base}, {lx - 6, base}}, tower);
+  c.FillRect(lx - 6, base - 42, lx + 6, base - 40, tower);
+  c.FillRect(lx - 3.5f, base - 49, lx + 3.5f, base - 42, tower);
+  c.FillPolygon({{lx - 5, base - 49}, {lx, base - 55}, {lx + 5, base - 49}}, tower);
   Canvas lamp(w, h);
-  lamp.FillDisc(180, horizon - 61, 16, Hex(0xFFE0A0, 0.45f), 12);
-  lamp.FillPolygon({{180, horizon - 63}, {300, horizon - 80}, {300, horizon - 52}, {180, horizon - 59}},
-                   Hex(0xFFE8B8, 0.10f));
+  lamp.FillDisc(lx, base - 45.5f, 18, Hex(0xFFE0A0, 0.35f), 14);
+  lamp.FillPolygon({{lx, base - 47}, {lx - 150, base - 66}, {lx - 150, base - 30}, {lx, base - 44}}, Hex(0xFFE8B8, 0.12f));
+  lamp.Blur(3);
   c.AddLight(lamp, 0, 0, 1.0f);
-  c.FillDisc(180, horizon - 61, 2.2f, Hex(0xFFF4D0));
+  c.FillRect(lx - 2.5f, base - 48, lx + 2.5f, base - 43, Hex(0xFFF0C8));
   // Island reflections: dark smears on the water.
   c.FillRect(0, horizon + 1, 250, horizon + 30, [&](float x, float y) {
     const float k = (1 - (y - horizon) / 30) * SmoothStep(0.35f, 0.6f, FractalNoise(x / 12, y / 2, 2, 71));
@@ -233,13 +237,18 @@ Canvas DrawMenuBackground() {
   c.Shade([&](int x, int y, const Rgba&) {
     const float fx = x + 0.5f, fy = y + 0.5f;
     Rgba col = Mix(Hex(0x13222A), Hex(0x0A1318), fy / h);
-    const float land = FractalNoise(fx / 230.0f, fy / 230.0f, 5, 1234);
-    if (land > 0.56f) col = Mix(col, Hex(0x1A2A26), 0.7f);
+    // Turned and warped so the noise lattice never lines up with the screen's axes.
+    const float u = (fx * 0.866f - fy * 0.5f) / 230.0f, v = (fx * 0.5f + fy * 0.866f) / 230.0f;
+    const float warp = FractalNoise(u * 1.7f, v * 1.7f, 3, 99) - 0.5f;
+    // Two fields at unrelated scales smooth away the straight runs a single lattice leaves.
+    const float land = 0.5f * (FractalNoise(u + warp * 0.8f, v - warp * 0.8f, 5, 1234) +
+                               FractalNoise(u * 1.37f + 5.3f, v * 1.37f + 2.1f, 5, 4321));
+    if (land > 0.53f) col = Mix(col, Hex(0x1A2A26), 0.7f);
     // Depth contours every so often, and the coastline a little stronger.
-    const float level = land * 14;
+    const float level = land * 24;
     const float contour = std::fabs(level - std::round(level));
     if (contour < 0.05f) col = Mix(col, Hex(0x2E4A4E), 0.45f * (1 - contour / 0.05f));
-    if (std::fabs(land - 0.56f) < 0.004f) col = Mix(col, Hex(0x4E6A5E), 0.6f);
+    if (std::fabs(land - 0.53f) < 0.0035f) col = Mix(col, Hex(0x4E6A5E), 0.6f);
     const bool minor = x % 25 == 0 || y % 25 == 0;
     const bool major = x % 100 == 0 || y % 100 == 0;
     if (major) col = Mix(col, Hex(0x36545C), 0.45f);
@@ -268,6 +277,10 @@ Canvas DrawMenuBackground() {
     const float k = 1.12f - 0.5f * d;
     return Rgba{Clamp01(p.r * k), Clamp01(p.g * k), Clamp01(p.b * k), 1};
   });
+  // Chart rulers along the top and left edges, outside the panels.
+  const Rgba tick = Hex(0x6A8C94, 0.5f);
+  for (int x = 0; x < w; x += 10) c.FillRect(x, 0, x + 1.0f, x % 50 == 0 ? 9.0f : 5.0f, tick);
+  for (int y = 0; y < h; y += 10) c.FillRect(0, y, y % 50 == 0 ? 7.0f : 4.0f, y + 1.0f, tick);
   c.Vignette(0.5f, 2.5f);
   return c;
 }
