@@ -120,14 +120,15 @@ Canvas DamageStep(int step) {
   const Rgba hull = step >= 9 ? Hex(0x701808) : Mix(Hex(0x58D060), Mix(Hex(0xE8C840), Hex(0xE04020), Clamp01(t * 2 - 1)),
                                                    Clamp01(t * 1.6f));
   const Rgba dark = Mix(hull, Hex(0x000000), 0.55f);
-  // Tail boom, tail rotor, fuselage, rotor disc.
+  // Rotor disc and blades first, so the fuselage reads clearly over them.
+  c.FillRing(20, 16, 15, 17, Fade(hull, 0.9f));
+  c.Line(20 - 14, 16 - 14, 20 + 14, 16 + 14, 1.6f, dark);
+  c.Line(20 - 14, 16 + 14, 20 + 14, 16 - 14, 1.6f, dark);
   c.FillRect(18.5f, 20, 21.5f, 36, hull);
-  c.FillRect(15, 33, 25, 35.5f, dark);
+  c.FillRect(15, 33, 25, 35.5f, hull);
   c.FillEllipse(20, 16, 6.5f, 10, [&](float, float) { return hull; });
   c.FillEllipse(20, 11, 4, 3.5f, [&](float, float) { return Mix(hull, Hex(0xFFFFFF), 0.35f); });
-  c.FillRing(20, 16, 15, 17, Fade(hull, 0.9f));
-  c.Line(20 - 14, 16 - 14, 20 + 14, 16 + 14, 2.2f, dark);
-  c.Line(20 - 14, 16 + 14, 20 + 14, 16 - 14, 2.2f, dark);
+  c.FillDisc(20, 16, 1.8f, dark);
   // Hits knock holes into the picture: more and more of them, in fixed places.
   const Vec2 holes[9] = {{16, 20}, {23, 12}, {20, 28}, {9, 9}, {30, 22}, {17, 13}, {25, 19}, {12, 25}, {20, 34}};
   for (int i = 0; i < std::min(step, 9); ++i) c.FillDisc(holes[i].x, holes[i].y, 1.8f + (i % 3) * 0.5f, Hex(0x100804));
