@@ -4,7 +4,10 @@
 #include <iostream>
 #include <string>
 
+#include "databuild/Fonts.h"
+#include "databuild/InterfaceArt.h"
 #include "databuild/SoundSynth.h"
+#include "databuild/TextData.h"
 #include "platform/Errors.h"
 
 namespace orbane {
@@ -12,29 +15,45 @@ namespace fs = std::filesystem;
 
 void BuildGameData(const fs::path& content, const fs::path& out) {
   for (const char* dir : {"DATA", "GRAPHICS", "MISSIONS", "MUSIC"}) fs::create_directories(out / dir);
-  (void)content;
+  BuildTextData(content, out);
+  BuildGameFonts(out);
+  BuildInterfaceArt(out);
   BuildSounds(out);
 }
 
+namespace {
+
+constexpr const char* kUsage = "usage: orbane-databuild --content DIR --out DIR [--preview DIR]\n";
+
+}  // namespace
+
 int RunDataBuildMain(int argc, char** argv) {
-  fs::path content, out;
+  fs::path content, out, preview;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--content" && i + 1 < argc) {
       content = argv[++i];
     } else if (a == "--out" && i + 1 < argc) {
       out = argv[++i];
+    } else if (a == "--preview" && i + 1 < argc) {
+      preview = argv[++i];
     } else {
-      std::cerr << "usage: orbane-databuild --content DIR --out DIR\n";
+      std::cerr << kUsage;
       return 2;
     }
   }
-  if (content.empty() || out.empty()) {
-    std::cerr << "usage: orbane-databuild --content DIR --out DIR\n";
+  if ((content.empty() || out.empty()) && preview.empty()) {
+    std::cerr << kUsage;
     return 2;
   }
   try {
-    BuildGameData(content, out);
+    if (!content.empty() && !out.empty()) BuildGameData(content, out);
+    // Previews are PNG files of every drawn picture and a sheet per font, for looking at the art.
+    if (!preview.empty()) {
+      fs::create_directories(preview);
+      WriteInterfaceArtPreviews(preview);
+      WriteFontPreviews(preview);
+    }
   } catch (const std::exception& e) {
     std::cerr << "orbane-databuild: " << e.what() << "\n";
     return 1;

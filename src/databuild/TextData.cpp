@@ -1,0 +1,68 @@
+#include "databuild/TextData.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/Cp1250.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+
+namespace orbane {
+namespace fs = std::filesystem;
+
+std::vector<std::string> ConvertUtf8Lines(std::string_view utf8, const std::string& source) {
+  if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
+  if (utf8.empty()) return {};
+  std::vector<std::string> lines(1);
+  int lineNumber = 1;
+  auto fail = [&](const std::string& what) {
+    throw GameError(source + ", line " + std::to_string(lineNumber) + ": " + what);
+  };
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c == '\n') {
+      if (!lines.back().empty() && lines.back().back() == '\r') lines.back().pop_back();
+      lines.emplace_back();
+      ++lineNumber;
+      ++i;
+      continue;
+    }
+    const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= utf8.size()) fail("malformed UTF-8");
+    uint32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+    for (int k = 1; k <= extra; ++k) {
+      const unsigned char cc = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+      if ((cc & 0xC0) != 0x80) fail("malformed UTF-8");
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    const int byte = UnicodeToCp1250(cp);
+    if (byte < 0) {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "U+%04X", cp);
+      fail(std::string("the character ") + std::string(utf8.substr(i, static_cast<size_t>(extra) + 1)) + " (" + hex +
+           ") has no Windows-1250 form");
+    }
+    lines.back() += static_cast<char>(byte);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  if (!lines.back().empty() && lines.back().back() == '\r') lines.back().pop_back();
+  // A final line end does not start another line.
+  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+void ConvertTextFile(const fs::path& source, const fs::path& target) {
+  const std::vector<uint8_t> bytes = ReadBinaryFile(source);
+  WriteTextLines(target, ConvertUtf8Lines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                          source.string()));
+}
+
+std::vector<std::string> DefaultSettingsLines() { return {"1", "800", "600", "32", "1", "5", "3", "1"}; }
+
+void BuildTextData(const fs::path& content, const fs::path& out) {
+  const GamePaths paths(out);
+  WriteTextLines(paths.Resolve("DATA\\Settings.dat"), DefaultSettingsLines());
+  ConvertTextFile(content / "text" / "Awards.txt", paths.Resolve("DATA\\Awards.dat"));
+}
+
+}  // namespace orbane
