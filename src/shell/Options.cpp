@@ -14,7 +14,7 @@ const char kGameUsage[] =
     "  --frames N             stop after N frames\n"
     "  --tick MS              headless: milliseconds the virtual clock advances per frame (20)\n"
     "  --seed S               the random generator's seed (headless default 1)\n"
-    "  --input FILE           headless: input script, one event a line: FRAME VERB ARGS\n"
+    "  --input FILE           input script, one event a line: FRAME VERB ARGS (with a window too)\n"
     "  --dump-state FILE      write the game's state as JSON when the run ends\n"
     "  --screenshot FILE.png  write the last presented picture as PNG when the run ends\n"
     "  --mission N            start mission N at once\n";
@@ -77,7 +77,6 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
       return false;
     }
   }
-  if (!o.headless && o.input.empty() == false) return error = "--input needs --headless", false;
   return true;
 }
 

@@ -26,6 +26,34 @@ void WriteDump(const Game& game, const std::filesystem::path& file) {
   if (!out) throw GameError("cannot write " + file.string());
 }
 
+// A real window driven by a script as well: the devices and the script both count, so that
+// screenshots of any screen can be taken without a person at the keyboard.
+class ScriptedOverlay final : public InputDevice {
+ public:
+  ScriptedOverlay(InputDevice& real, ScriptedInput& script) : real_(real), script_(script) {}
+  void PumpEvents(std::vector<InputEvent>& out) override {
+    real_.PumpEvents(out);
+    script_.PumpEvents(out);
+  }
+  void Poll(InputState& state) override {
+    InputState scripted;
+    script_.Poll(scripted);
+    real_.Poll(state);
+    for (size_t i = 0; i < state.keys.size(); ++i) state.keys[i] = state.keys[i] || scripted.keys[i];
+    for (size_t i = 0; i < state.mouseButtons.size(); ++i)
+      state.mouseButtons[i] = state.mouseButtons[i] || scripted.mouseButtons[i];
+    for (size_t i = 0; i < state.joyButtons.size(); ++i)
+      state.joyButtons[i] = state.joyButtons[i] || scripted.joyButtons[i];
+    state.mouseDx += scripted.mouseDx;
+    state.mouseDy += scripted.mouseDy;
+  }
+  bool IsActive() const override { return real_.IsActive(); }
+
+ private:
+  InputDevice& real_;
+  ScriptedInput& script_;
+};
+
 }  // namespace
 
 int RunHeadless(const GameOptions& o) {
@@ -83,10 +111,12 @@ int RunWindowed(const GameOptions& o) {
   SystemClock clock;
   // Without the joystick subsystem the first joystick is never seen; a failure only means none.
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-  SdlInput input;
+  SdlInput sdlInput;
+  ScriptedInput script = o.input.empty() ? ScriptedInput() : ScriptedInput::FromFile(o.input.string());
+  ScriptedOverlay input(sdlInput, script);
   // The game draws its own pointer and reads the mouse as movement, so in full screen the system
   // pointer is captured; a development window leaves it free.
-  input.SetRelativeMouse(window.Fullscreen());
+  sdlInput.SetRelativeMouse(window.Fullscreen());
 
   Platform platform;
   platform.surface = &surface;
@@ -101,6 +131,7 @@ int RunWindowed(const GameOptions& o) {
 
   for (int64_t f = 1; (o.frames < 0 || f <= o.frames) && !game.shell.Terminating; ++f) {
     Vypocet(game);
+    script.BeginFrame(static_cast<uint64_t>(f + 1));
     MessagePass(game);
   }
   if (!game.shell.Terminating) ShutDown(game);
