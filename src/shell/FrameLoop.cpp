@@ -1,6 +1,7 @@
 #include "shell/FrameLoop.h"
 
 #include <cmath>
+#include <iostream>
 #include <string>
 
 #include "platform/Errors.h"
@@ -24,6 +25,16 @@ void CountMissions(Game& g) {
 void LoadAwardsText(Game& g) {
   // Missing awards text is fatal at start-up, as every player file is.
   g.awardsText = ReadTextLines(g.paths().Resolve("DATA\\Awards.dat"));
+}
+
+// The game itself draws a missing picture as nothing and a missing font as invisible text; a
+// maintainer deserves one line saying why the screen looks empty.
+void ReportMissingGraphics(const Game& g) {
+  std::string what;
+  for (const std::string& m : g.gfx.missing) what += (what.empty() ? "" : ", ") + m;
+  for (const BitmapFont* f : {&g.fonts.PowerFont1, &g.fonts.Digits})
+    if (!f->Loaded()) what += (what.empty() ? "" : ", ") + f->file;
+  if (!what.empty()) std::cerr << "orbane: could not load " << what << "\n";
 }
 
 }  // namespace
@@ -66,6 +77,7 @@ void StartUp(Game& g) {
   // 17. Pictures, then the fonts.
   LoadInterfaceImages(g.gfx, g.paths(), g.surface());
   LoadGameFonts(g.fonts, g.paths(), g.surface());
+  ReportMissingGraphics(g);
   // 21. The title screen's timing starts here.
   g.shell.TitleStartTick = g.Now();
 }

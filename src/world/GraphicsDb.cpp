@@ -349,7 +349,14 @@ void LoadInterfaceImages(GraphicsState& gfx, const GamePaths& paths, DrawSurface
   gfx.missing.clear();
   for (InterfaceEntry& e : InterfaceTable(gfx)) {
     surface.ReleaseImage(*e.image);  // loading into a loaded image would fail; start from empty
-    if (LoadImage(*e.image, *e.db, paths, surface, e.format, e.name) != vtd::kOk) gfx.missing.push_back(e.name);
+    int32_t code = LoadImage(*e.image, *e.db, paths, surface, e.format, e.name);
+    if (code == vtd::kOk) continue;
+    // The image loader reports every unreadable record as one code; the database says which.
+    if (code == vtd::kRecordUnreadable) {
+      std::vector<uint8_t> ignored;
+      code = e.db->ReadRecord(paths, e.name, ignored);
+    }
+    gfx.missing.push_back(std::string(e.name) + " (" + e.db->fileName + ": " + std::to_string(code) + ")");
   }
 }
 

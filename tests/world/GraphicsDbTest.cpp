@@ -382,7 +382,7 @@ TEST_F(GraphicsDbTest, InterfacePicturesLoadInOrderFromTheirDatabases) {
 
   GraphicsState gfx;
   LoadInterfaceImages(gfx, paths_, surface_);
-  EXPECT_EQ(gfx.missing, (std::vector<std::string>{"Awards1", "Radar2"}));
+  EXPECT_EQ(gfx.missing, (std::vector<std::string>{"Awards1 (GRAPHICS\\Misc.vtd: -5)", "Radar2 (GRAPHICS\\Pristroje.vtd: -5)"}));
   std::vector<std::pair<int, int>> made, want;
   for (const auto& m : backend_.made) made.emplace_back(m.width, m.format);
   for (size_t i = 0; i < std::size(expected); ++i)

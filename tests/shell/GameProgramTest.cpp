@@ -1,0 +1,147 @@
+// The game program itself, run over the data tree the build wrote (or a damaged copy of it).
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "shell/TestGame.h"
+
+namespace orbane {
+namespace {
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr
+};
+
+RunResult RunGame(const std::string& args) {
+  RunResult r;
+  const std::string cmd = std::string(ORBANE_GAME_EXE) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 512> buf;
+  while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+nlohmann::json ReadJson(const fs::path& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in);
+}
+
+// A copy of the built tree's DATA and GRAPHICS, to damage.
+void CopyTree(const testing::TempDir& dir) {
+  for (const char* sub : {"DATA", "GRAPHICS"})
+    fs::copy(fs::path(ORBANE_GAME_DIR) / sub, dir.path() / sub, fs::copy_options::recursive);
+}
+
+TEST(GameProgram, HeadlessRunFromTitleToMenusByAKey) {
+  testing::TempDir dir;
+  const fs::path script = dir.path() / "input.txt";
+  std::ofstream(script) << "# Space on frame 10, released two frames later\n10 down 0x39\n12 up 57\n\n";
+  const fs::path dump = dir.path() / "state.json";
+  const RunResult r = RunGame("--headless --frames 20 --seed 7 --input " + script.string() + " --dump-state " + dump.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output, "");  // every picture and font of the built tree loads
+  const nlohmann::json s = ReadJson(dump);
+  EXPECT_EQ(s["GameState"], 2);
+  EXPECT_EQ(s["SoundsPlayed"], nlohmann::json::array({"Klik1"}));
+  EXPECT_EQ(s["MusicStyle"], 1);
+  EXPECT_EQ(s["FrameTick"], 1000 + 20 * 20);
+  EXPECT_EQ(s["Settings"]["ScreenWidth"], 800);
+  EXPECT_EQ(s["AwardsTextLines"], 23);
+}
+
+TEST(GameProgram, CloseButtonEndsTheRunEarly) {
+  testing::TempDir dir;
+  const fs::path script = dir.path() / "input.txt";
+  std::ofstream(script) << "5 close\n";
+  const fs::path dump = dir.path() / "state.json";
+  const RunResult r = RunGame("--headless --frames 1000 --input " + script.string() + " --dump-state " + dump.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const nlohmann::json s = ReadJson(dump);
+  EXPECT_EQ(s["Terminating"], true);
+  EXPECT_EQ(s["FrameNumber"], 4);
+}
+
+TEST(GameProgram, BadFilesGiveOneClearMessage) {
+  struct Case {
+    const char* file;
+    std::string content;
+    int exitCode;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"DATA/Settings.dat", "1\r\n800\r\nwide\r\n32\r\n1\r\n5\r\n3\r\n1\r\n", 1, "Settings.dat, line 3"},
+      {"DATA/Awards.dat", "", 0, ""},  // an empty award list is a valid one
+      {"GRAPHICS/Misc.vtd", "VTDB but nothing more", 0, "(GRAPHICS\\Misc.vtd: -11)"},
+      {"GRAPHICS/OrbaneFont.fnt", "not a font", 0, "GRAPHICS\\OrbaneFont.fnt"},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    CopyTree(dir);
+    std::ofstream(dir.path() / c.file, std::ios::binary | std::ios::trunc) << c.content;
+    const RunResult r = RunGame("--headless --frames 3 --root " + dir.path().string());
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.file << ": " << r.output;
+    EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.file << ": " << r.output;
+    EXPECT_LE(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  }
+  testing::TempDir dir;
+  CopyTree(dir);
+  fs::remove(dir.path() / "DATA" / "Settings.dat");
+  const RunResult r = RunGame("--headless --frames 3 --root " + dir.path().string());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find("Settings.dat"), std::string::npos) << r.output;
+}
+
+TEST(GameProgram, BadOptionsAreRefused) {
+  EXPECT_EQ(RunGame("--frames").exitCode, 2);
+  EXPECT_EQ(RunGame("--headless --frames -3").exitCode, 2);
+  EXPECT_EQ(RunGame("--bogus").exitCode, 2);
+  EXPECT_EQ(RunGame("--help").exitCode, 0);
+}
+
+// Reads a PNG into 0xAARRGGBB pixels.
+bool ReadPng(const fs::path& file, int& w, int& h, std::vector<uint32_t>& argb) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
+  image.format = PNG_FORMAT_BGRA;
+  w = static_cast<int>(image.width);
+  h = static_cast<int>(image.height);
+  argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  return png_image_finish_read(&image, nullptr, argb.data(), 0, nullptr) != 0;
+}
+
+TEST(GameProgram, DisplayTitleScreenshotShowsThePicture) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test script runs Xvfb)";
+  testing::TempDir dir;
+  const fs::path shot = dir.path() / "title.png";
+  // A few frames in, the iris has opened on the first title picture.
+  const RunResult r = RunGame("--windowed --frames 40 --screenshot " + shot.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  ASSERT_TRUE(ReadPng(shot, w, h, px));
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  // The middle of the screen shows the picture through the iris; the corners stay black.
+  size_t lit = 0;
+  for (int y = 200; y < 400; ++y)
+    for (int x = 300; x < 500; ++x)
+      if ((px[static_cast<size_t>(y * w + x)] & 0xFFFFFF) > 0x101010) ++lit;
+  EXPECT_GT(lit, 200u * 200u / 2);
+  EXPECT_EQ(px[0] & 0xFFFFFF, 0u);
+}
+
+}  // namespace
+}  // namespace orbane
