@@ -201,20 +201,27 @@ void HideAbout(Windows& win, LauncherState& state) {
   SDL_RaiseWindow(win.main);
 }
 
-void DragWindow(SDL_Window* window, DragState& drag) {
-  int gx = 0, gy = 0, wx = 0, wy = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
+// The cursor's screen position from an event's window coordinates. (The global mouse query of the
+// X11 backend can lag behind synthetic and remote pointer motion, the event itself does not.)
+void ScreenPoint(SDL_Window* window, int x, int y, int& sx, int& sy) {
+  int wx = 0, wy = 0;
   SDL_GetWindowPosition(window, &wx, &wy);
-  DragMove(drag, gx, gy, wx, wy);
-  SDL_SetWindowPosition(window, wx, wy);
-  // The cursor is read again after the move, as the move itself may have shifted it.
-  SDL_GetGlobalMouseState(&drag.pointX, &drag.pointY);
+  sx = wx + x;
+  sy = wy + y;
 }
 
-void BeginDrag(DragState& drag) {
-  int gx = 0, gy = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
-  DragBegin(drag, gx, gy);
+void DragWindow(SDL_Window* window, DragState& drag, int x, int y) {
+  int sx = 0, sy = 0, wx = 0, wy = 0;
+  ScreenPoint(window, x, y, sx, sy);
+  SDL_GetWindowPosition(window, &wx, &wy);
+  DragMove(drag, sx, sy, wx, wy);
+  SDL_SetWindowPosition(window, wx, wy);
+}
+
+void BeginDrag(SDL_Window* window, DragState& drag, int x, int y) {
+  int sx = 0, sy = 0;
+  ScreenPoint(window, x, y, sx, sy);
+  DragBegin(drag, sx, sy);
   SDL_CaptureMouse(SDL_TRUE);
 }
 
@@ -229,7 +236,7 @@ bool HandleMainEvent(const SDL_Event& e, Windows& win, LauncherState& state, Lau
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (!enabled) return false;
-      BeginDrag(state.mainDrag);
+      BeginDrag(win.main, state.mainDrag, e.button.x, e.button.y);
       if (e.button.button == SDL_BUTTON_LEFT) {
         state.pressedControl = HitTest(MainControls(state), e.button.x, e.button.y);
         state.hoverControl = state.pressedControl;
@@ -237,7 +244,7 @@ bool HandleMainEvent(const SDL_Event& e, Windows& win, LauncherState& state, Lau
       return true;
     case SDL_MOUSEMOTION:
       if (!enabled) return false;
-      if (state.mainDrag.dragging) DragWindow(win.main, state.mainDrag);
+      if (state.mainDrag.dragging) DragWindow(win.main, state.mainDrag, e.motion.x, e.motion.y);
       state.hoverControl = HitTest(MainControls(state), e.motion.x, e.motion.y);
       return true;
     case SDL_MOUSEBUTTONUP: {
@@ -284,11 +291,11 @@ bool HandleAboutEvent(const SDL_Event& e, Windows& win, LauncherState& state, co
   };
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-      BeginDrag(state.aboutDrag);
+      BeginDrag(win.about, state.aboutDrag, e.button.x, e.button.y);
       if (e.button.button == SDL_BUTTON_LEFT) state.aboutPressed = HitTest(controls, e.button.x, e.button.y);
       return true;
     case SDL_MOUSEMOTION:
-      if (state.aboutDrag.dragging) DragWindow(win.about, state.aboutDrag);
+      if (state.aboutDrag.dragging) DragWindow(win.about, state.aboutDrag, e.motion.x, e.motion.y);
       setHover(e.motion.x, e.motion.y);
       return true;
     case SDL_MOUSEBUTTONUP: {
@@ -337,8 +344,10 @@ Uint32 EventWindow(const SDL_Event& e) {
 
 struct SdlSession {
   bool ok = false;
-  SdlSession() { ok = SDL_Init(SDL_INIT_VIDEO) == 0; }
-  ~SdlSession() { SDL_Quit(); }
+  SdlSession() { ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+  // SDL is left running until the process ends: shutting it down unloads the display and session
+  // bus libraries, and the few buffers they keep until exit could then no longer be told apart from
+  // our own leaks by the sanitizer builds' leak checker. The windows themselves are destroyed.
 };
 
 int RunWindowed(const fs::path& launcherDir, const fs::path& screenshot, const fs::path& aboutShot) {
