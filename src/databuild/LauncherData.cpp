@@ -3,6 +3,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <jpeglib.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,8 +13,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-
-#include <jpeglib.h>
 
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
@@ -221,7 +221,8 @@ void DrawTitle(std::vector<uint8_t>& rgb, const char* fontFile, int pixelHeight,
   FT_Library lib = nullptr;
   FT_Face face = nullptr;
   if (FT_Init_FreeType(&lib) != 0) throw GameError("cannot start FreeType");
-  if (FT_New_Face(lib, fontFile, 0, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelHeight)) != 0) {
+  if (FT_New_Face(lib, fontFile, 0, &face) != 0 ||
+      FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelHeight)) != 0) {
     if (face != nullptr) FT_Done_Face(face);
     FT_Done_FreeType(lib);
     throw GameError(std::string("cannot load the font ") + fontFile);

@@ -20,8 +20,7 @@ uint32_t Pack(Rgb c) { return 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.
 
 Rgb Mix(Rgb a, Rgb b) { return Rgb{HalfEven(a.r, b.r), HalfEven(a.g, b.g), HalfEven(a.b, b.b)}; }
 
-Canvas::Canvas(int w, int h)
-    : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0xFF000000u), clip{0, 0, w, h} {}
+Canvas::Canvas(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0xFF000000u), clip{0, 0, w, h} {}
 
 Rgb Canvas::RgbAt(int x, int y) const {
   const uint32_t p = At(x, y);

@@ -36,7 +36,7 @@ LaunchPlan PlanLaunch(const std::filesystem::path& launcherDir, std::string_view
                       const std::string& opener = kDesktopOpener);
 
 struct LaunchOutcome {
-  pid_t pid = -1;     // the started process, -1 when none was started
+  pid_t pid = -1;      // the started process, -1 when none was started
   int spawnError = 0;  // errno value of a failed start
 };
 

@@ -210,7 +210,8 @@ void PaintMainWindow(const LauncherState& state, const LauncherFonts& fonts, Can
   using namespace launcher_layout;
   using namespace launcher_colors;
   canvas = Canvas(kWindowWidth, kWindowHeight);
-  PaintPanel(canvas, MakeRect(0, 0, kWindowWidth, kWindowHeight), PanelStyle{kMainPanel, Bevel::kRaised, Bevel::kNone, 3});
+  PaintPanel(canvas, MakeRect(0, 0, kWindowWidth, kWindowHeight),
+             PanelStyle{kMainPanel, Bevel::kRaised, Bevel::kNone, 3});
   const Rect pictureFrame = MakeRect(8, 8, 345, 486);
   PaintPanel(canvas, pictureFrame, PanelStyle{kPicturePanel, Bevel::kLowered, Bevel::kNone, 3});
   if (state.picture) {

@@ -71,7 +71,8 @@ std::string HeadlessReport(const fs::path& launcherDir, int click) {
   out["buttons"] = buttons;
   if (click > 0) {
     // A dry run: the plan is worked out in full, nothing is started.
-    const LaunchReport report = ClickLaunchButton(state, click, 0, music, [](const LaunchPlan&) { return LaunchOutcome{}; });
+    const LaunchReport report =
+        ClickLaunchButton(state, click, 0, music, [](const LaunchPlan&) { return LaunchOutcome{}; });
     nlohmann::json c;
     c["button"] = click;
     c["ignored"] = report.ignored;
@@ -373,11 +374,12 @@ int RunWindowed(const fs::path& launcherDir, const fs::path& screenshot, const f
 
   Windows win;
   const std::string caption = Cp1250ToUtf8(state.config.caption);
-  win.main = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              launcher_layout::kWindowWidth, launcher_layout::kWindowHeight,
-                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-  win.about = SDL_CreateWindow(kLauncherAppTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, about_layout::kWidth,
-                               about_layout::kHeight, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
+  win.main =
+      SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, launcher_layout::kWindowWidth,
+                       launcher_layout::kWindowHeight, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  win.about =
+      SDL_CreateWindow(kLauncherAppTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, about_layout::kWidth,
+                       about_layout::kHeight, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
   if (win.main == nullptr || win.about == nullptr) {
     std::cerr << "selector: cannot create the window: " << SDL_GetError() << "\n";
     return 1;

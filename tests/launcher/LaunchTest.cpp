@@ -1,11 +1,10 @@
-#include "launcher/Launch.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "launcher/Launch.h"
 #include "launcher/Launcher.h"
 #include "launcher/LauncherTestSupport.h"
 
@@ -56,7 +55,8 @@ TEST(Launch, ParametersAreNeverInterpretedByAShell) {
   waitpid(outcome.pid, nullptr, 0);
   EXPECT_FALSE(fs::exists(dir.Root() / "pwned"));
   EXPECT_FALSE(fs::exists(dir.Root() / "pwned2"));
-  EXPECT_EQ(ReadAll(dir.Root() / "marker.txt"), dir.Root().string() + "\n[$(touch]\n[pwned)]\n[;touch]\n[pwned2]\n[`x`]\n");
+  EXPECT_EQ(ReadAll(dir.Root() / "marker.txt"),
+            dir.Root().string() + "\n[$(touch]\n[pwned)]\n[;touch]\n[pwned2]\n[`x`]\n");
 }
 
 TEST(Launch, PlansForEveryKindOfTarget) {
@@ -150,12 +150,17 @@ TEST(Launcher, StartUpReadsConfigurationPictureAndMusic) {
   EXPECT_FALSE(music.started);
 
   // Windows-1250 caption ("Výběr"), an empty music line, and a picture.
-  dir.WriteConfig({"", "  V\xFD" "b\xECr  ", "0"});
+  dir.WriteConfig({"",
+                   "  V\xFD"
+                   "b\xECr  ",
+                   "0"});
   const std::vector<uint8_t> jpg = testing::FlatJpeg(16, 8, 200, 30, 30);
   dir.Write("Launcher/Launcher.jpg", std::string(jpg.begin(), jpg.end()));
   LauncherState s = StartLauncher(dir.Root(), music);
   EXPECT_FALSE(s.startupMessage);
-  EXPECT_EQ(s.config.caption, "V\xFD" "b\xECr");
+  EXPECT_EQ(s.config.caption,
+            "V\xFD"
+            "b\xECr");
   EXPECT_TRUE(music.started);
   EXPECT_EQ(music.directories, dir.Root().string() + "/");  // the launcher directory itself
   ASSERT_TRUE(s.picture);
@@ -196,7 +201,7 @@ TEST(Launcher, PanelBevelColours) {
   EXPECT_EQ(c.RgbAt(637, 501), (Rgb{68, 68, 85}));
   EXPECT_EQ(c.RgbAt(635, 100), (Rgb{68, 68, 85}));
   EXPECT_EQ(c.RgbAt(3, 3), (Rgb{136, 136, 170}));
-  EXPECT_EQ(c.RgbAt(8, 8), (Rgb{94, 94, 110}));  // the picture frame is sunk
+  EXPECT_EQ(c.RgbAt(8, 8), (Rgb{94, 94, 110}));        // the picture frame is sunk
   EXPECT_EQ(c.RgbAt(100, 100), (Rgb{187, 187, 221}));  // no picture: plain panel
 }
 

@@ -1,6 +1,6 @@
-#include "launcher/LauncherConfig.h"
-
 #include <gtest/gtest.h>
+
+#include "launcher/LauncherConfig.h"
 
 namespace orbane {
 namespace {
@@ -16,7 +16,7 @@ TEST(LauncherConfig, SplitCommandFindsDirectoryFileAndParameters) {
       {"dir|file|params", "dir", "file", "params"},
       {"|orbane|", "", "orbane", ""},
       {" My Dir | run me.sh |  -a  -b ", "My Dir", "run me.sh", "-a  -b"},
-      {"d|f|p|q", "d", "f", "p|q"},  // only the first two bars split
+      {"d|f|p|q", "d", "f", "p|q"},                             // only the first two bars split
       {"C:\\games|readme.txt", "C:\\games", "", "readme.txt"},  // one bar: no file part
       {"just text", "", "", "just text"},
       {"", "", "", ""},
@@ -110,8 +110,19 @@ TEST(LauncherConfig, ButtonListLayout) {
 
 TEST(LauncherConfig, EmptyCaptionEndsTheListAndAboutSectionFollows) {
   const LauncherConfig c = ParseLauncherConfig({
-      "m", "c", "0", "One", "|1|", "", "Hidden", "|2|",  //
-      "[About]", " Mail = someone@example.org ", "Notice=Our notice", "[Other]", "Mail=ignored@example.org",
+      "m",
+      "c",
+      "0",
+      "One",
+      "|1|",
+      "",
+      "Hidden",
+      "|2|",  //
+      "[About]",
+      " Mail = someone@example.org ",
+      "Notice=Our notice",
+      "[Other]",
+      "Mail=ignored@example.org",
   });
   ASSERT_EQ(c.buttons.size(), 1u);
   EXPECT_EQ(c.commands, std::vector<std::string>{"|1|"});

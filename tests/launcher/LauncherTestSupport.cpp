@@ -1,10 +1,10 @@
 #include "launcher/LauncherTestSupport.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include <jpeglib.h>
 #include <png.h>
+
+#include <cstdio>
+#include <cstring>
 
 namespace orbane::testing {
 

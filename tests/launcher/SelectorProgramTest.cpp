@@ -35,7 +35,8 @@ int RunSelector(const std::string& args, std::string& output) {
 TEST(SelectorProgram, HeadlessClickReportsLayoutAndLaunch) {
   TempLauncherDir dir;
   dir.Write("tools/run.sh", "#!/bin/sh\ntouch started\n", true);
-  dir.WriteConfig({"MUSIC\\Menu\\", "Test launcher", "1", "Run it", "tools|run.sh|-v \"a b\"", "---", "Gone", "|gone|"});
+  dir.WriteConfig(
+      {"MUSIC\\Menu\\", "Test launcher", "1", "Run it", "tools|run.sh|-v \"a b\"", "---", "Gone", "|gone|"});
 
   std::string out;
   ASSERT_EQ(RunSelector("--headless --root " + Quote(dir.Root().string()) + " --click 1", out), 0);
