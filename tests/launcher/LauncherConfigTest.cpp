@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "launcher/LauncherConfig.h"
 
 namespace orbane {
@@ -135,6 +138,30 @@ TEST(LauncherConfig, CaptionOnTheLastLineGetsAnEmptyCommand) {
   ASSERT_EQ(c.buttons.size(), 1u);
   EXPECT_EQ(c.commands, std::vector<std::string>{""});
   EXPECT_TRUE(c.mailAddress.empty());
+}
+
+}  // namespace
+}  // namespace orbane
+
+namespace orbane {
+namespace {
+
+// The configuration we ship: every entry must come out as a button, and the [About] section must sit
+// behind the empty line that ends the list (or it would turn into buttons itself).
+TEST(LauncherConfig, ShippedConfigurationParses) {
+  const std::filesystem::path ini =
+      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content/launcher/Launcher.ini";
+  std::ifstream in(ini);
+  ASSERT_TRUE(in) << ini;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const LauncherConfig c = ParseLauncherConfig(lines);
+  EXPECT_FALSE(c.error);
+  ASSERT_EQ(c.buttons.size(), 4u);
+  for (const std::string& command : c.commands) EXPECT_FALSE(SplitCommand(command).file.empty()) << command;
+  EXPECT_FALSE(c.mailAddress.empty());
+  EXPECT_FALSE(c.notice.empty());
+  EXPECT_LE(c.buttons.back().top + launcher_layout::kButtonHeight, 474);  // above "?" and "X"
 }
 
 }  // namespace
