@@ -7,6 +7,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
   nlohmann-json3-dev libgtest-dev libbenchmark-dev
   xvfb xauth
+  xdg-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,160 @@
+#include "launcher/ImageFiles.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
+#include <png.h>
+
+namespace orbane {
+
+namespace {
+
+// The libraries report fatal errors through longjmp; only plain C data lives between the setjmp
+// and the library calls that may jump, so no destructor is ever skipped.
+struct JpegErrorTrap {
+  jpeg_error_mgr mgr;
+  jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void JpegErrorExit(j_common_ptr cinfo) {
+  auto* trap = reinterpret_cast<JpegErrorTrap*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, trap->message);
+  longjmp(trap->jump, 1);
+}
+
+void JpegSilence(j_common_ptr, int) {}
+
+// Returns nullptr on success, else the decoder's message (owned by trap).
+const char* DecodeInto(const uint8_t* data, size_t size, JpegErrorTrap& trap, jpeg_decompress_struct& cinfo,
+                       std::vector<uint8_t>& rgb, int& width, int& height) {
+  cinfo.err = jpeg_std_error(&trap.mgr);
+  trap.mgr.error_exit = JpegErrorExit;
+  trap.mgr.emit_message = JpegSilence;
+  if (setjmp(trap.jump) != 0) {
+    jpeg_destroy_decompress(&cinfo);
+    return trap.message;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  width = static_cast<int>(cinfo.output_width);
+  height = static_cast<int>(cinfo.output_height);
+  rgb.resize(static_cast<size_t>(width) * height * 3);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = rgb.data() + static_cast<size_t>(cinfo.output_scanline) * width * 3;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return nullptr;
+}
+
+}  // namespace
+
+bool DecodeJpeg(const std::vector<uint8_t>& bytes, RgbPicture& out, std::string& error) {
+  out = RgbPicture{};
+  if (bytes.empty()) {
+    error = "empty file";
+    return false;
+  }
+  JpegErrorTrap trap{};
+  jpeg_decompress_struct cinfo{};
+  std::vector<uint8_t> rgb;
+  int width = 0;
+  int height = 0;
+  if (const char* message = DecodeInto(bytes.data(), bytes.size(), trap, cinfo, rgb, width, height)) {
+    error = message;
+    return false;
+  }
+  out.width = width;
+  out.height = height;
+  out.rgb = std::move(rgb);
+  return true;
+}
+
+bool DecodeJpegFile(const std::filesystem::path& file, RgbPicture& out, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    out = RgbPicture{};
+    error = "cannot open " + file.string();
+    return false;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return DecodeJpeg(bytes, out, error);
+}
+
+namespace {
+
+struct PngTrap {
+  jmp_buf jump;
+  char message[256];
+};
+
+void PngError(png_structp png, png_const_charp message) {
+  auto* trap = static_cast<PngTrap*>(png_get_error_ptr(png));
+  std::snprintf(trap->message, sizeof trap->message, "%s", message);
+  longjmp(trap->jump, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+const char* EncodeInto(FILE* f, int width, int height, const std::vector<uint8_t>& rgb, PngTrap& trap) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &trap, PngError, PngWarning);
+  if (png == nullptr) return "cannot start the PNG writer";
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(trap.jump) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return trap.message;
+  }
+  if (info == nullptr) png_error(png, "cannot start the PNG writer");
+  png_init_io(png, f);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    png_write_row(png, rgb.data() + static_cast<size_t>(y) * width * 3);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return nullptr;
+}
+
+}  // namespace
+
+bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint32_t>& argb,
+              std::string& error) {
+  if (width <= 0 || height <= 0 || argb.size() < static_cast<size_t>(width) * height) {
+    error = "no picture to write";
+    return false;
+  }
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+    rgb[i * 3] = static_cast<uint8_t>(argb[i] >> 16);
+    rgb[i * 3 + 1] = static_cast<uint8_t>(argb[i] >> 8);
+    rgb[i * 3 + 2] = static_cast<uint8_t>(argb[i]);
+  }
+  FILE* f = std::fopen(file.c_str(), "wb");
+  if (f == nullptr) {
+    error = "cannot create " + file.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  PngTrap trap{};
+  const char* message = EncodeInto(f, width, height, rgb, trap);
+  const bool closed = std::fclose(f) == 0;
+  if (message != nullptr || !closed) {
+    error = message != nullptr ? message : "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace orbane
