@@ -35,6 +35,8 @@ std::vector<std::string> ConvertUtf8Lines(std::string_view utf8, const std::stri
       if ((cc & 0xC0) != 0x80) fail("malformed UTF-8");
       cp = (cp << 6) | (cc & 0x3F);
     }
+    static constexpr uint32_t kShortest[4] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kShortest[extra]) fail("malformed UTF-8");  // an over-long form, e.g. a disguised NUL
     const int byte = UnicodeToCp1250(cp);
     if (byte < 0) {
       char hex[16];

@@ -33,7 +33,8 @@ TEST(TextData, ConvertsUtf8LinesToWindows1250) {
 }
 
 TEST(TextData, UnmappableOrMalformedTextNamesFileAndLine) {
-  for (const std::string& bad : {std::string("ok\nok\nJapan 日本\n"), std::string("ok\nok\nbad \xC3")}) {
+  for (const std::string& bad : {std::string("ok\nok\nJapan 日本\n"), std::string("ok\nok\nbad \xC3"),
+                                 std::string("ok\nok\n\xC0\x80")}) {
     try {
       ConvertUtf8Lines(bad, "content/text/Diary.txt");
       ADD_FAILURE() << "no error for " << bad;
