@@ -6,6 +6,7 @@
 
 #include "databuild/Fonts.h"
 #include "databuild/InterfaceArt.h"
+#include "databuild/LauncherData.h"
 #include "databuild/SoundSynth.h"
 #include "databuild/TextData.h"
 #include "platform/Errors.h"
@@ -19,6 +20,7 @@ void BuildGameData(const fs::path& content, const fs::path& out) {
   BuildGameFonts(out);
   BuildInterfaceArt(out);
   BuildSounds(out);
+  BuildLauncherData(content, out);
 }
 
 namespace {

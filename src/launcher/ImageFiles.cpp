@@ -9,7 +9,6 @@
 
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
-#include <png.h>
 
 namespace orbane {
 
@@ -90,71 +89,6 @@ bool DecodeJpegFile(const std::filesystem::path& file, RgbPicture& out, std::str
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return DecodeJpeg(bytes, out, error);
-}
-
-namespace {
-
-struct PngTrap {
-  jmp_buf jump;
-  char message[256];
-};
-
-void PngError(png_structp png, png_const_charp message) {
-  auto* trap = static_cast<PngTrap*>(png_get_error_ptr(png));
-  std::snprintf(trap->message, sizeof trap->message, "%s", message);
-  longjmp(trap->jump, 1);
-}
-
-void PngWarning(png_structp, png_const_charp) {}
-
-const char* EncodeInto(FILE* f, int width, int height, const std::vector<uint8_t>& rgb, PngTrap& trap) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &trap, PngError, PngWarning);
-  if (png == nullptr) return "cannot start the PNG writer";
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(trap.jump) != 0) {
-    png_destroy_write_struct(&png, &info);
-    return trap.message;
-  }
-  if (info == nullptr) png_error(png, "cannot start the PNG writer");
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    png_write_row(png, rgb.data() + static_cast<size_t>(y) * width * 3);
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return nullptr;
-}
-
-}  // namespace
-
-bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint32_t>& argb,
-              std::string& error) {
-  if (width <= 0 || height <= 0 || argb.size() < static_cast<size_t>(width) * height) {
-    error = "no picture to write";
-    return false;
-  }
-  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-    rgb[i * 3] = static_cast<uint8_t>(argb[i] >> 16);
-    rgb[i * 3 + 1] = static_cast<uint8_t>(argb[i] >> 8);
-    rgb[i * 3 + 2] = static_cast<uint8_t>(argb[i]);
-  }
-  FILE* f = std::fopen(file.c_str(), "wb");
-  if (f == nullptr) {
-    error = "cannot create " + file.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  PngTrap trap{};
-  const char* message = EncodeInto(f, width, height, rgb, trap);
-  const bool closed = std::fclose(f) == 0;
-  if (message != nullptr || !closed) {
-    error = message != nullptr ? message : "cannot write " + file.string();
-    return false;
-  }
-  return true;
 }
 
 }  // namespace orbane

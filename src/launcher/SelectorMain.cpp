@@ -10,6 +10,7 @@
 
 #include "platform/Cp1250.h"
 #include "platform/Files.h"
+#include "platform/PngWriter.h"
 
 namespace orbane {
 namespace fs = std::filesystem;
@@ -178,7 +179,7 @@ bool WriteWindowPng(SDL_Window* window, const Canvas& canvas, const fs::path& fi
   int w = 0, h = 0;
   std::vector<uint32_t> argb;
   std::string error;
-  if (!ReadWindow(window, w, h, argb) || !WritePng(file, w, h, argb, error)) {
+  if (!ReadWindow(window, w, h, argb) || !WritePng(file.string(), w, h, argb.data())) {
     std::cerr << "selector: cannot write " << file.string() << ": " << (error.empty() ? SDL_GetError() : error) << "\n";
     return false;
   }
