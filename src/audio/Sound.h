@@ -1,6 +1,7 @@
 #pragma once
 // The game's side of the sound effects: named items of the wave list played through the sound
 // device. Without a device (headless, or no audio output) the calls are only recorded.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ struct AudioState {
   // Every named play in order, for the state dump and tests.
   std::vector<std::string> PlayLog;
   float FrequencyScale = 1.0f;
+  int EffectsVolumeRow = 1;
 };
 
 void PlaySound(AudioState& audio, std::string_view name);
@@ -27,5 +29,8 @@ namespace orbane {
 void ScaleAllWaveFrequencies(AudioState& audio, float scale);
 // Stops every sound effect except the one named (closing a mission keeps the menu click).
 void StopAllSoundsExcept(AudioState& audio, std::string_view keep);
+// The effects volume slider's row (1 loudest .. 10 silent) as the master gain of the effects.
+float EffectsGainForRow(int row);
+void SetEffectsVolume(AudioState& audio, int row);
 
 }  // namespace orbane

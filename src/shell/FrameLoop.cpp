@@ -78,6 +78,9 @@ void StartUp(Game& g) {
   LoadInterfaceImages(g.gfx, g.paths(), g.surface());
   LoadGameFonts(g.fonts, g.paths(), g.surface());
   ReportMissingGraphics(g);
+  // 19. The effects volume from the settings.
+  g.audio.device = g.platform.sound;
+  SetEffectsVolume(g.audio, g.settings.EffectsVolumeRow);
   // 21. The title screen's timing starts here.
   g.shell.TitleStartTick = g.Now();
 }
@@ -235,6 +238,7 @@ void CloseMission(Game& g) {
   LoadGameFonts(g.fonts, g.paths(), g.surface());
   StopAllSoundsExcept(g.audio, "Klik1");
   g.shell.TypedText.clear();
+  SetEffectsVolume(g.audio, g.settings.EffectsVolumeRow);
 }
 
 void MissionAccomplished(Game& g) {

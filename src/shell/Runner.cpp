@@ -12,6 +12,8 @@
 #include "platform/SdlInput.h"
 #include "platform/SdlRender.h"
 #include "platform/SdlWindow.h"
+#include "platform/SoundDevice.h"
+#include "audio/WaveList.h"
 #include "shell/FrameLoop.h"
 #include "shell/Options.h"
 #include "shell/StateDump.h"
@@ -71,6 +73,11 @@ int RunHeadless(const GameOptions& o) {
   platform.paths = GamePaths(o.root.empty() ? GamePaths::ProgramDirectory() : o.root);
   platform.headless = true;
   platform.fixedSeed = o.seed != 0 ? o.seed : 1;
+  // The headless device plays nothing and records every call.
+  SoundDevice sound(SoundBackend::Headless);
+  const std::string missingSounds = LoadWaveList(sound, platform.paths);
+  if (!missingSounds.empty()) std::cerr << "orbane: " << missingSounds << "\n";
+  platform.sound = &sound;
   Game game(platform);
   StartUp(game);
 
@@ -124,6 +131,12 @@ int RunWindowed(const GameOptions& o) {
   platform.clock = &clock;
   platform.paths = GamePaths(o.root.empty() ? GamePaths::ProgramDirectory() : o.root);
   platform.fixedSeed = o.seed;
+  // No sound card is no reason not to play: the game runs silent and says so once.
+  SoundDevice sound(SoundBackend::Sdl);
+  if (!sound.Active()) std::cerr << "orbane: no sound: " << sound.OpenError() << "\n";
+  const std::string missingSounds = LoadWaveList(sound, platform.paths);
+  if (!missingSounds.empty()) std::cerr << "orbane: " << missingSounds << "\n";
+  platform.sound = &sound;
   const DisplayMode& desk = window.Desktop();
   platform.desktopMode = {desk.width, desk.height, desk.bitsPerPixel, desk.refreshRate};
   Game game(platform);
