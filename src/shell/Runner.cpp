@@ -107,6 +107,10 @@ void ReportFatalError(const std::string& message, const GameOptions& o) {
 namespace orbane {
 
 int RunWindowed(const GameOptions& o) {
+  // Video stays started until the process ends, even after the window closes: unloading the
+  // graphics driver at exit gains nothing, and a loaded driver lets the sanitizer builds' leak
+  // checker tell its buffers from ours.
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
   SdlWindowOptions wo;
   const char* env = std::getenv("ORBANE_WINDOWED");
   wo.fullscreen = !(o.windowed || (env && *env && std::string(env) != "0"));
@@ -133,7 +137,7 @@ int RunWindowed(const GameOptions& o) {
   platform.fixedSeed = o.seed;
   // No sound card is no reason not to play: the game runs silent and says so once.
   SoundDevice sound(SoundBackend::Sdl);
-  if (!sound.Active()) std::cerr << "orbane: no sound: " << sound.OpenError() << "\n";
+  if (!sound.Active()) std::cerr << "orbane: " << sound.OpenError() << "\n";
   const std::string missingSounds = LoadWaveList(sound, platform.paths);
   if (!missingSounds.empty()) std::cerr << "orbane: " << missingSounds << "\n";
   platform.sound = &sound;
