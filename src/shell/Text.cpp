@@ -69,4 +69,14 @@ void DrawShadowText(DrawSurface& surface, const BitmapFont& font, std::string_vi
   DrawFontText(surface, font, text, x, y, color, scale);
 }
 
+void DrawShadowText(DrawSurface& surface, const FontState& fonts, std::string_view text, float x, float y,
+                    Color color, float scale) {
+  DrawShadowText(surface, fonts.PowerFont1, text, x, y, color, scale);
+}
+
+void DrawShadowDigits(DrawSurface& surface, const FontState& fonts, std::string_view text, float x, float y,
+                      Color color, float scale) {
+  DrawShadowText(surface, fonts.Digits, text, x, y, color, scale);
+}
+
 }  // namespace orbane

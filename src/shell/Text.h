@@ -42,7 +42,13 @@ std::string CountText(int64_t n);
 
 // The shadow colour of a text colour: each channel 128 darker, not below 0, alpha 0.
 Color ShadowColor(Color color);
+// A text with a one-pixel shadow below and right of it, in the font given: the main font for
+// every text, Digits for the numbers of the head-up display (DrawShadowDigits).
 void DrawShadowText(DrawSurface& surface, const BitmapFont& font, std::string_view text, float x, float y,
                     Color color, float scale = 1.0f);
+void DrawShadowText(DrawSurface& surface, const FontState& fonts, std::string_view text, float x, float y,
+                    Color color, float scale = 1.0f);
+void DrawShadowDigits(DrawSurface& surface, const FontState& fonts, std::string_view text, float x, float y,
+                      Color color, float scale = 1.0f);
 
 }  // namespace orbane
