@@ -51,6 +51,8 @@ struct Grid {
     if (x < 0 || y < 0 || x >= w || y >= h) return '.';
     return c[static_cast<size_t>(y * w + x)];
   }
+  // Beyond the map's edge the edge tile goes on: a road or runway that reaches it leaves the map.
+  char Near(int x, int y) const { return At(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1)); }
 };
 
 }  // namespace
@@ -150,11 +152,11 @@ TileMapData BuildTileMap(const nlohmann::json& src, int terrainSet, const std::s
     }
 
   auto roadAxisOfCrossing = [&](int x, int y) -> uint8_t {
-    bool railNS = g.At(x, y - 1) == '#' || g.At(x, y + 1) == '#';
-    bool railEW = g.At(x - 1, y) == '#' || g.At(x + 1, y) == '#';
+    bool railNS = g.Near(x, y - 1) == '#' || g.Near(x, y + 1) == '#';
+    bool railEW = g.Near(x - 1, y) == '#' || g.Near(x + 1, y) == '#';
     if (railNS && !railEW) return kSideE | kSideW;
     if (railEW && !railNS) return kSideN | kSideS;
-    bool roadNS = g.At(x, y - 1) == '=' || g.At(x, y + 1) == '=';
+    bool roadNS = g.Near(x, y - 1) == '=' || g.Near(x, y + 1) == '=';
     return roadNS ? static_cast<uint8_t>(kSideN | kSideS) : static_cast<uint8_t>(kSideE | kSideW);
   };
   const int dxs[4] = {0, 1, 0, -1}, dys[4] = {-1, 0, 1, 0};
@@ -175,7 +177,7 @@ TileMapData BuildTileMap(const nlohmann::json& src, int terrainSet, const std::s
       if (c == '=') {
         k.feature = Feature::Road;
         for (int i = 0; i < 4; ++i) {
-          char n = g.At(x + dxs[i], y + dys[i]);
+          char n = g.Near(x + dxs[i], y + dys[i]);
           bool links = n == '=' || n == 'C' || (n == 'X' && (roadAxisOfCrossing(x + dxs[i], y + dys[i]) & opposite(sides[i])));
           if (links) k.mask |= sides[i];
         }
@@ -183,7 +185,7 @@ TileMapData BuildTileMap(const nlohmann::json& src, int terrainSet, const std::s
       } else if (c == '#') {
         k.feature = Feature::Rail;
         for (int i = 0; i < 4; ++i) {
-          char n = g.At(x + dxs[i], y + dys[i]);
+          char n = g.Near(x + dxs[i], y + dys[i]);
           bool links = n == '#' || (n == 'X' && !(roadAxisOfCrossing(x + dxs[i], y + dys[i]) & opposite(sides[i])));
           if (links) k.mask |= sides[i];
         }
@@ -196,7 +198,7 @@ TileMapData BuildTileMap(const nlohmann::json& src, int terrainSet, const std::s
         k.mask = roadAxisOfCrossing(x, y);
       } else if (c == 'R') {
         k.feature = Feature::Runway;
-        bool w = g.At(x - 1, y) == 'R', e = g.At(x + 1, y) == 'R', n = g.At(x, y - 1) == 'R', s = g.At(x, y + 1) == 'R';
+        bool w = g.Near(x - 1, y) == 'R', e = g.Near(x + 1, y) == 'R', n = g.Near(x, y - 1) == 'R', s = g.Near(x, y + 1) == 'R';
         if (w || e || !(n || s)) {
           k.mask = static_cast<uint8_t>((w ? kSideW : 0) | (e ? kSideE : 0));
           if (!k.mask) k.mask = kSideE | kSideW;

@@ -119,7 +119,9 @@ struct Tile {
       case Overlay::Lake:
         return Lerp(base, static_cast<float>(L.waterHeight), Smooth((f - 0.3f) / 0.3f));
       case Overlay::Hills: {
-        float w = Smooth((f - 0.15f) / 0.85f);
+        // Zero wherever no hill corner reaches (the noise keeps such points below 0.25), so a
+        // hill tile meets open land at the land's own height.
+        float w = Smooth((f - 0.25f) / 0.75f);
         float shape = 0.45f + 1.1f * Fbm(u, v, 2, 4, seed * 17u + 9u);
         float v2 = 1.0f + 0.4f * Window(u, v) * (Fbm(u, v, 4, 2, seed + 77u * static_cast<uint32_t>(kind.variant + 1)) - 0.5f);
         return base + static_cast<float>(L.hillHeight) * w * shape * v2;

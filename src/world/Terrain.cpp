@@ -47,10 +47,14 @@ uint16_t TerrainHeight(const TerrainState& t, int tileX, int tileY, int vx, int 
   long double a = (h01 - h00) / 50.0L * fy + h00;
   long double b = (h11 - h10) / 50.0L * fy + h10;
   long double r = a + (b - a) / 50.0L * fx;
-  long double rounded = std::nearbyint(r);  // ties to even in the default rounding mode
-  if (rounded < 0) return 0;
-  if (rounded > 65535) return 65535;
-  return static_cast<uint16_t>(rounded);
+  // A blend of heights 0..65535 stays in that range; round half to even by hand, which is much
+  // cheaper than the library call at this precision.
+  if (!(r > 0)) return 0;
+  if (r >= 65535) return 65535;
+  auto whole = static_cast<int32_t>(r);
+  long double frac = r - whole;
+  if (frac > 0.5L || (frac == 0.5L && (whole & 1))) ++whole;
+  return static_cast<uint16_t>(whole);
 }
 
 uint16_t TerrainHeightAt(const TerrainState& t, int32_t x, int32_t y) {
