@@ -8,6 +8,7 @@
 #include "databuild/InterfaceArt.h"
 #include "databuild/LauncherData.h"
 #include "databuild/SoundSynth.h"
+#include "databuild/TerrainSets.h"
 #include "databuild/TextData.h"
 #include "platform/Errors.h"
 
@@ -21,6 +22,7 @@ void BuildGameData(const fs::path& content, const fs::path& out) {
   BuildInterfaceArt(out);
   BuildSounds(out);
   BuildLauncherData(content, out);
+  BuildTerrainSets(content, out);
 }
 
 namespace {
