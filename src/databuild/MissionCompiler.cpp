@@ -208,9 +208,23 @@ EntityTemplates ParseTemplates(const json& source, const std::string& sourceName
     if (key != "weapons" && key != "templates" && key != "comment") Fail(sourceName, "unknown section \"" + key + "\"");
   }
   if (source.contains("weapons")) {
-    // Weapons may build on weapons named earlier in the file.
-    for (const auto& [name, value] : Object(source["weapons"], sourceName + ".weapons").items())
-      out.weapons[name] = ParseWeapon(value, out.weapons, sourceName + ".weapons." + name);
+    // A weapon may build on any other ("base"); each is resolved after the one it builds on.
+    const json& raw = Object(source["weapons"], sourceName + ".weapons");
+    std::function<void(const std::string&, std::set<std::string>&)> resolve = [&](const std::string& name,
+                                                                                   std::set<std::string>& chain) {
+      const std::string where = sourceName + ".weapons." + name;
+      if (out.weapons.count(name)) return;
+      if (!chain.insert(name).second) Fail(where, "the weapons it builds on lead back to it");
+      const json& own = raw[name];
+      if (own.is_object() && own.contains("base") && own["base"].is_string() &&
+          raw.contains(own["base"].get<std::string>()))
+        resolve(own["base"].get<std::string>(), chain);
+      out.weapons[name] = ParseWeapon(own, out.weapons, where);
+    };
+    for (const auto& [name, value] : raw.items()) {
+      std::set<std::string> chain;
+      resolve(name, chain);
+    }
   }
   if (source.contains("templates")) {
     const json& raw = Object(source["templates"], sourceName + ".templates");

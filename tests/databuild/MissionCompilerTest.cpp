@@ -143,6 +143,7 @@ TEST(MissionCompiler, MistakesInSourcesAreNamed) {
        "entities[1]: no template named \"tnak\""},
       {"template loop", [](json& t, json&, json&) { t["templates"]["vehicle"]["template"] = "tank"; },
        "lead back to it"},
+      {"weapon loop", [](json& t, json&, json&) { t["weapons"]["gun"]["base"] = "heavy gun"; }, "lead back to it"},
       {"out of range", [](json&, json&, json& e) { e["entities"][0]["Graphic"] = 300; }, "entities[0].Graphic"},
       {"fraction for an integer", [](json&, json&, json& e) { e["entities"][0]["Id"] = 1.5; }, "a whole number"},
       {"unknown flag", [](json& t, json&, json&) { t["templates"]["vehicle"]["Flags"] = {"Crew", "Flying"}; },
