@@ -7,6 +7,7 @@
 #include "databuild/Fonts.h"
 #include "databuild/InterfaceArt.h"
 #include "databuild/LauncherData.h"
+#include "databuild/MissionCompiler.h"
 #include "databuild/SoundSynth.h"
 #include "databuild/TerrainSets.h"
 #include "databuild/TextData.h"
@@ -23,6 +24,7 @@ void BuildGameData(const fs::path& content, const fs::path& out) {
   BuildSounds(out);
   BuildLauncherData(content, out);
   BuildTerrainSets(content, out);
+  BuildMissions(content, out);
 }
 
 namespace {
