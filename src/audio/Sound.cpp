@@ -34,4 +34,31 @@ void SetEffectsVolume(AudioState& audio, int row) {
   if (audio.device) audio.device->SetEffectsGain(EffectsGainForRow(row));
 }
 
+namespace {
+
+template <typename F>
+void WithItem(AudioState& audio, std::string_view name, F f) {
+  if (!audio.device) return;
+  const int position = audio.device->IndexOf(name);
+  if (position >= 0) f(*audio.device, position);
+}
+
+}  // namespace
+
+void StopSound(AudioState& audio, std::string_view name) {
+  WithItem(audio, name, [](SoundDevice& d, int i) { d.Stop(i); });
+}
+
+void SetSoundFrequency(AudioState& audio, std::string_view name, int32_t hertz) {
+  WithItem(audio, name, [hertz](SoundDevice& d, int i) { d.SetFrequency(i, hertz); });
+}
+
+void SetSoundPan(AudioState& audio, std::string_view name, int32_t pan) {
+  WithItem(audio, name, [pan](SoundDevice& d, int i) { d.SetPan(i, pan); });
+}
+
+void SetSoundVolume(AudioState& audio, std::string_view name, int32_t volume) {
+  WithItem(audio, name, [volume](SoundDevice& d, int i) { d.SetVolume(i, volume); });
+}
+
 }  // namespace orbane

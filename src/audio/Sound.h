@@ -33,4 +33,11 @@ void StopAllSoundsExcept(AudioState& audio, std::string_view keep);
 float EffectsGainForRow(int row);
 void SetEffectsVolume(AudioState& audio, int row);
 
+// Settings of a named item, and stopping it. An unknown name, or no device, does nothing.
+// Frequency in Hz; pan -10000..10000; volume -10000 (silent) .. 0 (full).
+void StopSound(AudioState& audio, std::string_view name);
+void SetSoundFrequency(AudioState& audio, std::string_view name, int32_t hertz);
+void SetSoundPan(AudioState& audio, std::string_view name, int32_t pan);
+void SetSoundVolume(AudioState& audio, std::string_view name, int32_t volume);
+
 }  // namespace orbane

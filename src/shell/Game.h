@@ -10,17 +10,22 @@
 #include <vector>
 
 #include "audio/Sound.h"
+#include "entities/WorldLists.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
+#include "shell/Controls.h"
 #include "shell/Fonts.h"
 #include "shell/FrozenClock.h"
 #include "shell/Pointer.h"
 #include "shell/Settings.h"
 #include "shell/Text.h"
+#include "world/Camera.h"
 #include "world/GraphicsDb.h"
+#include "world/Player.h"
+#include "world/Terrain.h"
 
 namespace orbane {
 
@@ -76,13 +81,14 @@ struct MissionBookkeeping {
   uint8_t MissionOutcome = 0;
   uint32_t OutcomeTick = 0;
   int32_t ScriptStep = 0;
+  int32_t MissionScore = 0;
+  bool ScriptFlag = false;
   bool MissionOpen = false;  // a mission's world is loaded (running or suspended)
 };
 
-// The parts of the player's helicopter that the frame preamble reads.
-struct PlayerBasics {
-  uint32_t PlayerFlags = 0;
-  uint8_t SpecialKind = 0;
+// The weather values that the drawing of the player reads.
+struct WeatherBasics {
+  float Darkness = 0;  // 0 day .. about 32 deep night
 };
 
 struct MusicRequests {
@@ -106,7 +112,13 @@ class Game {
   AudioState audio;
   MusicRequests music;
   MissionBookkeeping mission;
-  PlayerBasics player;
+  PlayerState player;
+  KeyBindings controls;
+  TerrainState terrain;
+  WorldLists world;
+  CameraState camera;
+  CraterRing craters;
+  WeatherBasics weather;
   FrozenClock frozenClock;
   std::vector<std::string> awardsText;  // DATA\Awards.dat, one bilingual line per award
 
