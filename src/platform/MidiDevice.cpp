@@ -332,6 +332,8 @@ class SynthMidiDevice : public MidiDevice {
     fluid_settings_setnum(dev->settings_, "synth.sample-rate", rate);
     fluid_settings_setint(dev->settings_, "synth.lock-memory", 0);
     fluid_settings_setint(dev->settings_, "synth.cpu-cores", 1);
+    // The synthesizer's own default leaves a full band well below the effects.
+    fluid_settings_setnum(dev->settings_, "synth.gain", 0.5);
     // The player follows the samples we render, so it keeps time with the sound device and
     // stands still while nothing is rendered.
     fluid_settings_setstr(dev->settings_, "player.timing-source", "sample");
@@ -468,8 +470,13 @@ class SynthMidiDevice : public MidiDevice {
     return true;
   }
 
+  // The piece ends at its last event. The fluid player itself reports done only once the last
+  // notes have died away, seconds later, which would leave a gap before the next piece.
   void UpdateEnded() {
-    if (status_ == MidiStatus::Playing && player_ && fluid_player_get_status(player_) == FLUID_PLAYER_DONE)
+    if (status_ != MidiStatus::Playing || !player_) return;
+    const int total = fluid_player_get_total_ticks(player_);
+    if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE ||
+        (total > 0 && fluid_player_get_current_tick(player_) >= total))
       status_ = MidiStatus::Ended;
   }
 
