@@ -39,8 +39,8 @@ void BM_SynthesiseOneSecondOfMissionMusic(benchmark::State& state) {
     }
     if (device->Status() == MidiStatus::Ended) device->Play();
   }
-  state.counters["cpu_s_per_music_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["cpu_s_per_music_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   device->Close();
   fs::remove(file);
 }

@@ -134,7 +134,8 @@ class Composer {
   explicit Composer(const PieceRules& r) : r_(r), rng_(r.seed) {
     song_.division = kPpq;
     song_.tracks.emplace_back("Tempo");
-    for (const char* n : {"Lead", "Counter", "Pad", "Comp", "Bass", "Percussion", "Drums"}) song_.tracks.emplace_back(n);
+    for (const char* n : {"Lead", "Counter", "Pad", "Comp", "Bass", "Percussion", "Drums"})
+      song_.tracks.emplace_back(n);
   }
 
   MidiSong Compose() {
@@ -242,7 +243,9 @@ class Composer {
     }
   }
 
-  const Cell& AnyCell(const std::vector<Cell>& from) { return from[static_cast<size_t>(rng_.Next(static_cast<int32_t>(from.size())))]; }
+  const Cell& AnyCell(const std::vector<Cell>& from) {
+    return from[static_cast<size_t>(rng_.Next(static_cast<int32_t>(from.size())))];
+  }
 
   // Eight bars: a two-bar motif, its answer, the motif again, and a cadence on the chord's root.
   // A bridge (`sparse`) holds longer notes.
@@ -464,7 +467,8 @@ class Composer {
     if (c == 'O') {
       const int tonicDeg = 0;
       PadBar(bar, tonicDeg, 2);
-      for (int k : Voicing(tonicDeg, r_.tonic + 2)) CompT().Note(Tick(bar, 0), kBar * 2 - 40, kChComp, k, Vel(r_.compVelocity));
+      for (int k : Voicing(tonicDeg, r_.tonic + 2))
+        CompT().Note(Tick(bar, 0), kBar * 2 - 40, kChComp, k, Vel(r_.compVelocity));
       BassT().Note(Tick(bar, 0), kBar * 2 - 40, kChBass, BassRoot(tonicDeg), Vel(100));
       Lead().Note(Tick(bar, 0), kBar * 2 - 40, kChLead, r_.tonic, Vel(r_.leadVelocity));
       Lead2().Note(Tick(bar, 0), kBar * 2 - 40, kChLead2, r_.tonic - 12, Vel(r_.leadVelocity - 20));
