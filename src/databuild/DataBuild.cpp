@@ -8,6 +8,7 @@
 #include "databuild/InterfaceArt.h"
 #include "databuild/LauncherData.h"
 #include "databuild/MissionCompiler.h"
+#include "databuild/MusicComposer.h"
 #include "databuild/SoundSynth.h"
 #include "databuild/TerrainSets.h"
 #include "databuild/TextData.h"
@@ -25,6 +26,7 @@ void BuildGameData(const fs::path& content, const fs::path& out) {
   BuildLauncherData(content, out);
   BuildTerrainSets(content, out);
   BuildMissions(content, out);
+  BuildMusic(out);
 }
 
 namespace {

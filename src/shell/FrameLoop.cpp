@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "audio/MusicVolume.h"
 #include "platform/Errors.h"
 #include "shell/Screens.h"
 
@@ -44,11 +45,28 @@ void AddMessage(Game& g, std::string_view text, uint8_t kind, bool beep) {
   AddMessageLine(g.text, text, kind, g.surface().Height(), g.Now());
 }
 
-void SelectMusicStyle(Game& g, int style) { g.music.Style = style; }
+void SelectMusicStyle(Game& g, int style) {
+  g.music.Style = style;
+  if (g.music.system) g.music.system->Player().SelectStyle(style, false);
+}
+
+void NextMusicPiece(Game& g) {
+  ++g.music.NextPieceRequests;
+  if (g.music.system) g.music.system->Player().RequestNext();
+}
+
+void SetMusicVolumeRow(Game& g, int row) {
+  if (g.music.system) g.music.system->SetVolumeBar(MusicBarPositionForRow(row));
+}
 
 void StartUp(Game& g) {
   // 1. The music player scans its directories and starts with the title music.
-  SelectMusicStyle(g, 3);
+  g.music.system = std::make_unique<MusicSystem>(g.platform.headless ? MidiBackend::Headless : MidiBackend::Synth,
+                                                 g.paths(), g.platform.sound, kGameMusicDirectories,
+                                                 MusicPlayerOptions{g.platform.fixedSeed});
+  if (!g.music.system->BackendError().empty()) std::cerr << "orbane: " << g.music.system->BackendError() << "\n";
+  g.music.system->Player().Rescan();
+  SelectMusicStyle(g, kMusicStyleTitle);
   // 2. The desktop's mode, to restore at the end. We never change it (the picture is scaled to
   //    the screen instead), so this is only kept for the record.
   g.shell.DesktopDisplayMode = g.platform.desktopMode;
@@ -78,9 +96,13 @@ void StartUp(Game& g) {
   LoadInterfaceImages(g.gfx, g.paths(), g.surface());
   LoadGameFonts(g.fonts, g.paths(), g.surface());
   ReportMissingGraphics(g);
-  // 19. The effects volume from the settings.
+  // 18. The pieces played when a mission is decided.
+  const std::string endPieces = g.music.system->OpenEndPieces();
+  if (!endPieces.empty()) std::cerr << "orbane: " << endPieces << "\n";
+  // 19. Both volumes from the settings.
   g.audio.device = g.platform.sound;
   SetEffectsVolume(g.audio, g.settings.EffectsVolumeRow);
+  SetMusicVolumeRow(g, g.settings.MusicVolumeRow);
   // 21. The title screen's timing starts here.
   g.shell.TitleStartTick = g.Now();
 }
@@ -223,13 +245,19 @@ void ShutDown(Game& g) {
   ReleaseVehicleImages(g.gfx, g.surface());
   UnloadFont(g.fonts.PowerFont1, g.surface());
   UnloadFont(g.fonts.Digits, g.surface());
+  // The music's worker ends and is waited for here, before the sound device goes.
+  g.music.system.reset();
 }
 
 void LeaveToMenus(Game& g) {
+  if (g.music.system) {
+    g.music.system->Victory().Stop();
+    g.music.system->Loss().Stop();
+  }
   g.shell.MenuEntryTick = g.shell.FrameTick;
   g.shell.GameState = kStateMenus;
-  SelectMusicStyle(g, 1);
-  ++g.music.NextPieceRequests;
+  SelectMusicStyle(g, kMusicStyleMenu);
+  NextMusicPiece(g);
   if (g.mission.MissionOutcome != 0 || g.mission.MissionNumber == 8 || g.mission.MissionNumber == 17) CloseMission(g);
 }
 

@@ -34,5 +34,8 @@ void MissionFailed(Game& game);
 // Bilingual-aware message: appends to the log (the caller has picked the language) and beeps.
 void AddMessage(Game& game, std::string_view text, uint8_t kind, bool beep);
 void SelectMusicStyle(Game& game, int style);
+void NextMusicPiece(Game& game);
+// The music volume slider's row (1 loudest .. 10 silent).
+void SetMusicVolumeRow(Game& game, int row);
 
 }  // namespace orbane

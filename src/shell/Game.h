@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/MusicSystem.h"
 #include "audio/Sound.h"
 #include "entities/WorldLists.h"
 #include "platform/Clock.h"
@@ -94,6 +95,8 @@ struct WeatherBasics {
 struct MusicRequests {
   int Style = -1;  // the music style last selected
   int NextPieceRequests = 0;
+  // The background player and the two end pieces; made at start-up, dropped at shutdown.
+  std::unique_ptr<MusicSystem> system;
 };
 
 class Game {

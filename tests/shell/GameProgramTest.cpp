@@ -40,7 +40,7 @@ nlohmann::json ReadJson(const fs::path& file) {
 
 // A copy of the built tree's DATA and GRAPHICS, to damage.
 void CopyTree(const testing::TempDir& dir) {
-  for (const char* sub : {"DATA", "GRAPHICS", "SOUNDS"})
+  for (const char* sub : {"DATA", "GRAPHICS", "SOUNDS", "MUSIC"})
     fs::copy(fs::path(ORBANE_GAME_DIR) / sub, dir.path() / sub, fs::copy_options::recursive);
 }
 
