@@ -159,7 +159,7 @@ void Damage(Canvas& c, float t, uint32_t seed) {
   c.Shade([&](int x, int y, const Rgba& p) {
     if (p.a <= 0) return p;
     const float n = FractalNoise(x / feature, y / feature, 3, seed);
-    const float k = SmoothStep(0.78f - 0.42f * t, 0.9f - 0.42f * t, n) * (0.55f + 0.35f * t);
+    const float k = SmoothStep(0.8f - 0.3f * t, 0.95f - 0.3f * t, n) * (0.5f + 0.3f * t);
     return Mix(p, Rgba{0.09f, 0.07f, 0.05f, p.a}, k);
   });
   Rng rng(seed);
@@ -189,11 +189,10 @@ void Damage(Canvas& c, float t, uint32_t seed) {
 Canvas Wreck(const Canvas& intact, int frame, int frames, uint32_t seed) {
   Canvas c = intact;
   Damage(c, 1.0f, seed);
-  Damage(c, 0.8f, seed + 7);
   c.Shade([](int, int, const Rgba& p) {
     if (p.a <= 0) return p;
     const float l = 0.3f * p.r + 0.59f * p.g + 0.11f * p.b;
-    const Rgba grey{l * 0.45f + 0.03f, l * 0.42f + 0.025f, l * 0.4f + 0.02f, p.a};
+    const Rgba grey{l * 0.6f + 0.05f, l * 0.56f + 0.045f, l * 0.52f + 0.04f, p.a};
     return Mix(grey, Rgba{p.r * 0.35f, p.g * 0.32f, p.b * 0.3f, p.a}, 0.3f);
   });
   Rng rng(seed + 99);
