@@ -78,7 +78,7 @@ BodyPatterns DrawBody(const BodyArt& art) {
       out.body.push_back(std::move(c));
     }
   }
-  const bool person = std::string(art.category) == "people";
+  const bool person = std::string(art.category) == "people" || std::string(art.category) == "creatures";
   for (int w = 0; w < in.wreckFrames; ++w) {
     out.wreck.push_back(person ? vart::Corpse(intact[0], static_cast<uint32_t>(in.number))
                                : vart::Wreck(intact[0], w, in.wreckFrames, static_cast<uint32_t>(in.number * 31 + 5)));

@@ -5,16 +5,53 @@
 
 namespace orbane::vart {
 
+namespace {
+
+// The alpha channel alone, blurred like Canvas::Blur (three box passes each way); shading and
+// shadows need nothing else, and it is a quarter of the work.
+std::vector<float> BlurredAlpha(const Canvas& c, float radius, int dx = 0, int dy = 0) {
+  const int w = c.Width(), h = c.Height();
+  std::vector<float> a(static_cast<size_t>(w) * h, 0.0f);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int sx = x - dx, sy = y - dy;
+      if (sx >= 0 && sy >= 0 && sx < w && sy < h) a[static_cast<size_t>(y) * w + x] = c.At(sx, sy).a;
+    }
+  }
+  const int r = std::max(1, static_cast<int>(std::lround(radius * 0.85f)));
+  std::vector<float> line;
+  auto pass = [&](float* data, int n, int stride) {
+    line.assign(static_cast<size_t>(n), 0.0f);
+    const float inv = 1.0f / static_cast<float>(2 * r + 1);
+    float sum = 0;
+    for (int i = -r; i <= r; ++i) sum += data[static_cast<size_t>(std::clamp(i, 0, n - 1)) * stride];
+    for (int i = 0; i < n; ++i) {
+      line[static_cast<size_t>(i)] = sum * inv;
+      sum += data[static_cast<size_t>(std::min(i + r + 1, n - 1)) * stride];
+      sum -= data[static_cast<size_t>(std::max(i - r, 0)) * stride];
+    }
+    for (int i = 0; i < n; ++i) data[static_cast<size_t>(i) * stride] = line[static_cast<size_t>(i)];
+  };
+  if (radius <= 0) return a;
+  for (int k = 0; k < 3; ++k) {
+    for (int y = 0; y < h; ++y) pass(a.data() + static_cast<size_t>(y) * w, w, 1);
+    for (int x = 0; x < w; ++x) pass(a.data() + x, h, w);
+  }
+  return a;
+}
+
+}  // namespace
+
 void Bevel(Canvas& layer, float radius, float strength) {
   if (radius <= 0 || strength <= 0) return;
-  Canvas height = layer;
-  height.Shade([](int, int, const Rgba& p) { return Rgba{1, 1, 1, p.a}; });
-  height.Blur(radius);
+  const std::vector<float> height = BlurredAlpha(layer, radius);
+  const int w = layer.Width(), h = layer.Height();
+  auto at = [&](int x, int y) { return height[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)]; };
   const float gain = radius * 1.6f;
   layer.Shade([&](int x, int y, const Rgba& p) {
     if (p.a <= 0) return p;
-    const float gx = height.Clamped(x + 1, y).a - height.Clamped(x - 1, y).a;
-    const float gy = height.Clamped(x, y + 1).a - height.Clamped(x, y - 1).a;
+    const float gx = at(x + 1, y) - at(x - 1, y);
+    const float gy = at(x, y + 1) - at(x, y - 1);
     // Rising towards the lower right means the slope faces the top-left light.
     const float s = std::clamp((gx + gy) * 0.7071f * gain, -1.0f, 1.0f);
     const float k = 1 + strength * s;
@@ -140,9 +177,9 @@ void Erase(Canvas& c, float cx, float cy, float r, uint32_t seed) {
         const float k = 0.55f * (1 - d / 2.5f);
         p = Mix(p, Rgba{0.08f, 0.06f, 0.05f, p.a}, Clamp01(k));
       }
+      if (p.a < 0.02f) p = Rgba{};
     }
   }
-  c.Shade([](int, int, const Rgba& p) { return p.a < 0.02f ? Rgba{} : p; });
 }
 
 }  // namespace
@@ -226,20 +263,24 @@ Canvas ShadowOf(const Canvas& body, float strength, float soften, float grow) {
   for (int y = 0; y < body.Height(); ++y)
     for (int x = 0; x < body.Width(); ++x) s.At(x, y) = {1, 1, 1, body.At(x, y).a};
   if (grow > 0) {
-    s.Blur(grow);
-    s.Shade([](int, int, const Rgba& p) { return Rgba{1, 1, 1, Clamp01(p.a * 2.2f)}; });
+    const std::vector<float> a = BlurredAlpha(s, grow);
+    s.Shade([&](int x, int y, const Rgba&) { return Rgba{1, 1, 1, Clamp01(a[static_cast<size_t>(y) * s.Width() + x] * 2.2f)}; });
   }
-  s.Blur(soften);
-  s.Shade([strength](int, int, const Rgba& p) { return p.a * strength < 0.004f ? Rgba{} : Rgba{1, 1, 1, p.a * strength}; });
+  const std::vector<float> a = BlurredAlpha(s, soften);
+  s.Shade([&](int x, int y, const Rgba&) {
+    const float v = a[static_cast<size_t>(y) * s.Width() + x] * strength;
+    return v < 0.004f ? Rgba{} : Rgba{1, 1, 1, v};
+  });
   return s;
 }
 
 void GroundShadow(Canvas& c, float strength, float radius) {
+  const std::vector<float> a = BlurredAlpha(c, radius, 1, 1);
   Canvas s(c.Width(), c.Height());
-  for (int y = 0; y < c.Height(); ++y)
-    for (int x = 0; x < c.Width(); ++x) s.At(x, y) = {0, 0, 0, c.Clamped(x - 1, y - 1).a};
-  s.Blur(radius);
-  s.Shade([strength](int, int, const Rgba& p) { return p.a * strength < 0.004f ? Rgba{} : Rgba{0, 0, 0, p.a * strength}; });
+  s.Shade([&](int x, int y, const Rgba&) {
+    const float v = a[static_cast<size_t>(y) * c.Width() + x] * strength;
+    return v < 0.004f ? Rgba{} : Rgba{0, 0, 0, v};
+  });
   s.Composite(c, 0, 0);
   c = s;
 }
