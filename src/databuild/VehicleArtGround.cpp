@@ -233,7 +233,7 @@ void Legs(Canvas& c, float cx, float cy, int pairs, float spread, float reach, f
 Canvas Walker(int frame, int frames, int w, int h, Rgba colour, int pairs, bool rockets) {
   Canvas c(w, h);
   const float cx = w / 2.0f, cy = h / 2.0f, phase = frame * 2 * kPi / frames;
-  Part(c, [&](Canvas& k) { Legs(k, cx, cy, pairs, w * 0.4f, h * 0.16f, phase, 4.5f, Mix(colour, Hex(0x303030), 0.5f)); }, 1.5f, 0.6f);
+  Part(c, [&](Canvas& k) { Legs(k, cx, cy, pairs, w * 0.46f, h * 0.26f, phase, 6.5f, Mix(colour, Hex(0x303030), 0.5f)); }, 1.5f, 0.6f);
   Part(c, [&](Canvas& k) {
     k.FillPolygon(Mirror({{cx, cy - h * 0.3f}, {cx + w * 0.22f, cy - h * 0.22f}, {cx + w * 0.26f, cy + h * 0.15f}, {cx, cy + h * 0.26f}}, cx),
                   Lit(colour, cx, cy, w * 0.3f));
