@@ -254,14 +254,14 @@ Canvas Person(int frame, Rgba clothes, Rgba head, bool rifle) {
   // Feet and arms swing in opposite phase; from above they show as short strokes.
   c.Line(cx - 2, cy, cx - 2, cy - 4 * s, 2.2f, Hex(0x2A2420));
   c.Line(cx + 2, cy, cx + 2, cy + 4 * s, 2.2f, Hex(0x2A2420));
-  Part(c, [&](Canvas& k) { k.FillEllipse(cx, cy, 5, 2.8f, Lit(clothes, cx, cy, 5)); }, 1.0f, 0.6f);
+  Part(c, [&](Canvas& k) { k.FillEllipse(cx, cy, 5.5f, 3.2f, Lit(clothes, cx, cy, 5)); }, 1.0f, 0.6f);
   if (rifle) {
     c.Line(cx + 3, cy + 1, cx + 3, cy - 7, 1.1f, Hex(0x1A1A1A));
   } else {
     c.Line(cx - 4.5f, cy, cx - 4.5f, cy + 2.5f * s, 1.6f, clothes);
     c.Line(cx + 4.5f, cy, cx + 4.5f, cy - 2.5f * s, 1.6f, clothes);
   }
-  c.FillDisc(cx, cy, 2.3f, Lit(head, cx, cy, 2.3f));
+  c.FillDisc(cx, cy, 2.6f, Lit(head, cx, cy, 2.6f, 0.7f));
   return Finish(c);
 }
 
@@ -469,7 +469,7 @@ void AddGroundVehicles(std::vector<BodyArt>& bodies, std::vector<RotorArt>& roto
   add(31, "civilian person, 8 walking frames", "11 (person)", "people", 20, 20, 8, 1, 1, 0,
       [](int f) { return Person(f, Hex(0x3A70B8), Hex(0xC08050), false); });
   add(32, "soldier with rifle, 8 walking frames", "11 (person)", "people", 20, 20, 8, 1, 1, 0,
-      [](int f) { return Person(f, Hex(0x4E5A30), Hex(0x3A4222), true); });
+      [](int f) { return Person(f, Hex(0x4E5A30), Hex(0x7A8A48), true); });
   add(36, "civilian in red, 8 walking frames", "11 (person)", "people", 20, 20, 8, 1, 1, 0,
       [](int f) { return Person(f, Hex(0xB03028), Hex(0x5A3A20), false); });
   add(33, "cow, 8 walking frames", "11 (animal)", "creatures", 24, 44, 8, 1, 1, 0,
