@@ -1,0 +1,363 @@
+// Pads, landing zones, buildings, depots and the signal, transmitter and electric sources.
+#include <cmath>
+
+#include "databuild/InterfaceArtParts.h"
+#include "databuild/VehicleArtParts.h"
+
+namespace orbane::vart {
+namespace {
+
+// Weathered concrete.
+Paint Concrete(Rgba base, uint32_t seed) {
+  return [=](float x, float y) {
+    const float n = FractalNoise(x / 6, y / 6, 3, seed);
+    const float k = 0.86f + 0.22f * n;
+    return Rgba{Clamp01(base.r * k), Clamp01(base.g * k), Clamp01(base.b * k), base.a};
+  };
+}
+
+Canvas HomePad(int frame) {
+  Canvas c(160, 160);
+  Part(c, [](Canvas& k) { RoundRect(k, 6, 6, 154, 154, 10, Hex(0x8A8C88)); }, 3.0f, 0.5f);
+  c.FillRect(10, 10, 150, 150, Concrete(Hex(0x8E908C), 2));
+  for (int i = 1; i < 4; ++i) {
+    c.Line(10, 10 + i * 35.0f, 150, 10 + i * 35.0f, 0.8f, Rgba{0.2f, 0.2f, 0.2f, 0.35f});
+    c.Line(10 + i * 35.0f, 10, 10 + i * 35.0f, 150, 0.8f, Rgba{0.2f, 0.2f, 0.2f, 0.35f});
+  }
+  c.FillRing(80, 80, 52, 58, Hex(0xE8C020));
+  const Rgba white = Hex(0xF0F0EC);
+  c.FillRect(58, 50, 68, 110, white);
+  c.FillRect(92, 50, 102, 110, white);
+  c.FillRect(58, 75, 102, 85, white);
+  // Edge lights blink in turn.
+  for (int i = 0; i < 8; ++i) {
+    const float a = i * kPi / 4;
+    const float x = 80 + 68 * std::cos(a), y = 80 + 68 * std::sin(a);
+    const bool on = (i + frame) % 2 == 0;
+    c.FillDisc(x, y, 3, Hex(0x303030));
+    c.FillDisc(x, y, 2, on ? Hex(0x60FF60) : Hex(0x205020));
+    if (on) c.FillDisc(x, y, 5, Rgba{0.4f, 1, 0.4f, 0.3f});
+  }
+  return c;
+}
+
+Canvas LandingZone() {
+  Canvas c(160, 160);
+  const Rgba paint = Rgba{0.95f, 0.95f, 0.9f, 0.85f};
+  for (int i = 0; i < 12; ++i) {
+    const float a0 = i * kPi / 6, a1 = a0 + kPi / 10;
+    c.Line(80 + 66 * std::cos(a0), 80 + 66 * std::sin(a0), 80 + 66 * std::cos(a1), 80 + 66 * std::sin(a1), 5, paint);
+  }
+  c.Line(52, 52, 108, 108, 7, Fade(Hex(0xF06020), 0.85f));
+  c.Line(52, 108, 108, 52, 7, Fade(Hex(0xF06020), 0.85f));
+  for (float x : {10.0f, 150.0f}) {
+    for (float y : {10.0f, 150.0f}) {
+      c.Line(x, y, x, y - 3, 1.5f, Hex(0x303030));
+      c.FillPolygon({{x, y - 6}, {x + 9, y - 3}, {x, y}}, Hex(0xF05010));
+    }
+  }
+  return c;
+}
+
+// A building: a roof (flat, pitched or vaulted) over a footprint, plus details.
+enum class Roof { Flat, Pitched, Vault };
+
+Canvas Building(int w, int h, Roof roof, Rgba colour, uint32_t seed, const std::function<void(Canvas&)>& extra = {}) {
+  Canvas c(w, h);
+  const float x0 = 6, y0 = 6, x1 = w - 6.0f, y1 = h - 6.0f;
+  Part(c, [&](Canvas& k) { RoundRect(k, x0, y0, x1, y1, 2, colour); }, 1.5f, 0.5f);
+  if (roof == Roof::Flat) {
+    c.FillRect(x0 + 2, y0 + 2, x1 - 2, y1 - 2, Concrete(Mix(colour, Hex(0x707070), 0.5f), seed));
+    c.FillRect(x0 + (x1 - x0) * 0.6f, y0 + 6, x0 + (x1 - x0) * 0.6f + 10, y0 + 14, Hex(0x505458));
+  } else if (roof == Roof::Pitched) {
+    // Ridge along the long side: the top-left slope in light, the other in shade.
+    const bool alongX = (x1 - x0) >= (y1 - y0);
+    c.Shade([&](int x, int y, const Rgba& p) {
+      if (p.a <= 0 || x < x0 + 1 || y < y0 + 1 || x > x1 - 1 || y > y1 - 1) return p;
+      const float mid = alongX ? (y0 + y1) / 2 : (x0 + x1) / 2;
+      const float v = alongX ? y + 0.5f : x + 0.5f;
+      const float k = v < mid ? 1.15f : 0.72f;
+      const float tile = 0.92f + 0.08f * std::sin((alongX ? x : y) * 1.6f);
+      return Rgba{Clamp01(colour.r * k * tile), Clamp01(colour.g * k * tile), Clamp01(colour.b * k * tile), p.a};
+    });
+  } else {
+    c.Shade([&](int x, int y, const Rgba& p) {
+      if (p.a <= 0 || x < x0 + 1 || x > x1 - 1) return p;
+      const float u = (x + 0.5f - x0) / (x1 - x0);
+      const float k = 0.65f + 0.6f * std::sin(u * kPi) - 0.25f * (u - 0.3f) + 0.08f * std::sin(y * 1.4f);
+      return Rgba{Clamp01(colour.r * k), Clamp01(colour.g * k), Clamp01(colour.b * k), p.a};
+    });
+  }
+  if (extra) extra(c);
+  (void)seed;
+  return c;
+}
+
+Canvas ControlTower() {
+  Canvas c(64, 64);
+  Part(c, [](Canvas& k) { k.FillPolygon(art::RegularPolygon(32, 32, 26, 8), Hex(0x9A9A94)); }, 2.0f, 0.5f);
+  c.FillPolygon(art::RegularPolygon(32, 32, 20, 8), Glass(32, 32, 20));
+  Part(c, [](Canvas& k) { k.FillPolygon(art::RegularPolygon(32, 32, 14, 8), Hex(0x707274)); }, 2.0f, 0.6f);
+  c.Line(32, 32, 32, 18, 1.2f, Hex(0x202020));
+  c.FillDisc(32, 18, 2, Hex(0xFF3020));
+  return c;
+}
+
+Canvas FuelDepot() {
+  Canvas c(112, 112);
+  c.FillRect(4, 4, 108, 108, Concrete(Hex(0x7A7A70), 15));
+  for (const Vec2& p : {Vec2{34, 34}, Vec2{78, 34}, Vec2{56, 78}}) {
+    Part(c, [&](Canvas& k) { k.FillDisc(p.x, p.y, 20, Lit(Hex(0xD8D4C8), p.x, p.y, 20)); }, 4.0f, 0.6f);
+    c.FillRing(p.x, p.y, 12, 13, Rgba{0.3f, 0.3f, 0.3f, 0.5f});
+    c.FillDisc(p.x + 3, p.y - 3, 3, Hex(0x505050));
+  }
+  c.Line(20, 100, 100, 100, 2, Hex(0x404040));
+  return c;
+}
+
+Canvas Barrels() {
+  Canvas c(32, 32);
+  for (const Vec2& p : {Vec2{10, 10}, Vec2{21, 11}, Vec2{11, 21}, Vec2{22, 22}}) {
+    Part(c, [&](Canvas& k) { k.FillDisc(p.x, p.y, 5, Lit(Hex(0xB03020), p.x, p.y, 5)); }, 1.5f, 0.6f);
+    c.FillDisc(p.x + 1.5f, p.y - 1.5f, 1, Hex(0x202020));
+  }
+  return c;
+}
+
+Canvas Container() {
+  Canvas c(40, 72);
+  Part(c, [](Canvas& k) { RoundRect(k, 6, 6, 34, 66, 1.5f, Hex(0x2E6AA0)); }, 1.5f, 0.6f);
+  for (int i = 0; i < 12; ++i) c.Line(8, 10.0f + i * 4.8f, 32, 10.0f + i * 4.8f, 0.8f, Rgba{0, 0, 0, 0.25f});
+  for (float x : {7.0f, 33.0f})
+    for (float y : {7.0f, 65.0f}) c.FillDisc(x, y, 1.5f, Hex(0xC0C0C0));
+  return c;
+}
+
+Canvas SignalSource(int frame) {
+  Canvas c(40, 40);
+  Part(c, [](Canvas& k) { k.FillDisc(20, 20, 10, Lit(Hex(0x5A5A48), 20, 20, 10)); }, 2.0f, 0.6f);
+  c.Line(20, 20, 32, 8, 1.2f, Hex(0x303030));
+  const bool on = frame % 2 == 0;
+  c.FillDisc(20, 20, 4, on ? Hex(0xFF3030) : Hex(0x602020));
+  if (on) c.FillDisc(20, 20, 8, Rgba{1, 0.2f, 0.2f, 0.35f});
+  return c;
+}
+
+Canvas Transmitter(int frame, bool open) {
+  Canvas c(96, 96);
+  c.FillRect(12, 12, 84, 84, Concrete(Hex(0x7C7C74), 86));
+  Part(c, [](Canvas& k) { RoundRect(k, 30, 54, 66, 80, 2, Hex(0x8A8070)); }, 1.5f, 0.5f);
+  if (open) {
+    Part(c, [](Canvas& k) { k.FillEllipse(48, 36, 26, 20, Lit(Hex(0xE0E0E4), 48, 36, 24)); }, 4.0f, 0.7f);
+    c.FillEllipse(48, 36, 18, 13, [](float x, float y) { return Mix(Hex(0xB0B4BC), Hex(0xF0F0F4), Clamp01((48 - x + 36 - y) / 30 + 0.5f)); });
+    c.Line(48, 36, 48, 22, 1.5f, Hex(0x404040));
+  } else {
+    Part(c, [](Canvas& k) { k.FillEllipse(48, 36, 16, 12, Lit(Hex(0x7A7E84), 48, 36, 14)); }, 3.0f, 0.7f);
+  }
+  const bool on = frame < 2;
+  c.FillDisc(48, 22, 2.5f, on ? Hex(0xFF4020) : Hex(0x501810));
+  if (on && open) c.FillDisc(48, 22, 6, Rgba{1, 0.3f, 0.1f, 0.35f});
+  return c;
+}
+
+Canvas Generator(int frame) {
+  Canvas c(80, 80);
+  Part(c, [](Canvas& k) { RoundRect(k, 10, 14, 70, 66, 4, Hex(0x5A6A50)); }, 2.0f, 0.6f);
+  for (int i = 0; i < 5; ++i) c.FillRect(16, 22.0f + i * 8, 64, 25.0f + i * 8, Hex(0x3A4434));
+  for (const Vec2& p : {Vec2{22, 14}, Vec2{58, 14}}) {
+    Part(c, [&](Canvas& k) { k.FillDisc(p.x, p.y, 6, Lit(Hex(0xC8C0A8), p.x, p.y, 6)); }, 1.5f, 0.6f);
+  }
+  // Crackling between the two insulators: the bolt changes shape every frame.
+  Rng rng(static_cast<uint32_t>(frame * 13 + 5));
+  Vec2 prev{22, 14};
+  for (int i = 1; i <= 6; ++i) {
+    const Vec2 next{22 + 36 * i / 6.0f, 14 + (i < 6 ? rng.Uniform(-5, 5) : 0)};
+    c.Line(prev.x, prev.y, next.x, next.y, 3.5f, Rgba{0.5f, 0.7f, 1, 0.35f});
+    c.Line(prev.x, prev.y, next.x, next.y, 1.2f, Rgba{0.9f, 0.95f, 1, 1});
+    prev = next;
+  }
+  c.FillRect(34, 44, 46, 50, Hex(0xE8C020));
+  return c;
+}
+
+Canvas Hydrant() {
+  Canvas c(16, 16);
+  Part(c, [](Canvas& k) { k.FillDisc(8, 8, 5, Lit(Hex(0xD02818), 8, 8, 5)); }, 1.5f, 0.6f);
+  c.FillDisc(8, 8, 2, Hex(0xE0C030));
+  return c;
+}
+
+Canvas RadarStation(int frame) {
+  Canvas c(96, 96);
+  c.FillRect(8, 8, 88, 88, Concrete(Hex(0x7A7C74), 156));
+  Part(c, [](Canvas& k) { k.FillDisc(48, 48, 14, Lit(Hex(0xB0B0A8), 48, 48, 14)); }, 2.0f, 0.5f);
+  const float a = frame * 2 * kPi / 8;
+  Part(c, [&](Canvas& k) {
+    const Vec2 d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
+    std::vector<Vec2> dish;
+    for (int i = 0; i <= 10; ++i) {
+      const float t = -1 + i / 5.0f;
+      dish.push_back({48 + n.x * 30 * t + d.x * (6 * t * t - 2), 48 + n.y * 30 * t + d.y * (6 * t * t - 2)});
+    }
+    for (int i = 10; i >= 0; --i) {
+      const float t = -1 + i / 5.0f;
+      dish.push_back({48 + n.x * 30 * t + d.x * (6 * t * t + 4), 48 + n.y * 30 * t + d.y * (6 * t * t + 4)});
+    }
+    k.FillPolygon(dish, Hex(0xE0E2E6));
+  }, 1.5f, 0.7f);
+  c.FillDisc(48, 48, 3, Hex(0x303030));
+  return c;
+}
+
+Canvas Cistern() {
+  Canvas c(48, 96);
+  c.FillRect(10, 14, 12, 82, Hex(0x404040));
+  c.FillRect(36, 14, 38, 82, Hex(0x404040));
+  Part(c, [](Canvas& k) { Capsule(k, 24, 18, 24, 78, 14, Lit(Hex(0xC8C8C0), 24, 48, 16)(24, 30)); }, 5.0f, 0.7f);
+  c.FillDisc(24, 30, 3, Hex(0x505050));
+  c.FillRect(12, 46, 36, 50, Fade(Hex(0xD04020), 0.8f));
+  return c;
+}
+
+Canvas Pylon() {
+  Canvas c(48, 48);
+  const Rgba steel = Hex(0x5C6068);
+  for (float s : {-1.0f, 1.0f}) {
+    c.Line(24 + s * 14, 10, 24 - s * 14, 38, 1.3f, steel);
+    c.Line(10, 24 + s * 14, 38, 24 - s * 14, 1.3f, steel);
+  }
+  c.Line(4, 24, 44, 24, 2.2f, steel);
+  for (float x : {6.0f, 42.0f}) c.FillDisc(x, 24, 2, Hex(0x9090A0));
+  c.FillRing(24, 24, 13, 14.5f, steel);
+  return c;
+}
+
+Canvas Trees() {
+  Canvas c(64, 64);
+  Rng rng(42);
+  for (int i = 0; i < 7; ++i) {
+    const float x = rng.Uniform(18, 46), y = rng.Uniform(18, 46), r = rng.Uniform(8, 13);
+    Part(c, [&](Canvas& k) {
+      k.FillSdf(x - r - 3, y - r - 3, x + r + 3, y + r + 3,
+                [&](float px, float py) {
+                  const float a = std::atan2(py - y, px - x);
+                  return std::hypot(px - x, py - y) - r * (0.88f + 0.12f * std::sin(a * 7 + i));
+                },
+                Lit(Mix(Hex(0x2F5A22), Hex(0x4A7A2C), rng.Uniform(0, 1)), x, y, r, 0.7f));
+    }, 3.0f, 0.6f);
+  }
+  return c;
+}
+
+// Sandbagged pit for a gun or launcher turret.
+Canvas GunPit(int size) {
+  Canvas c(size, size);
+  const float m = size / 2.0f, r = size * 0.36f;
+  c.FillDisc(m, m, r, Hex(0x5A4E38));
+  for (int i = 0; i < 14; ++i) {
+    const float a = i * 2 * kPi / 14;
+    Part(c, [&](Canvas& k) {
+      k.FillEllipse(m + r * std::cos(a), m + r * std::sin(a), 4.5f, 4.5f, Lit(Hex(0xA89870), m + r * std::cos(a), m + r * std::sin(a), 4));
+    }, 1.5f, 0.6f);
+  }
+  return c;
+}
+
+Canvas Turret(int size, float barrelLen, int barrels, float bodyR, Rgba colour, bool rockets) {
+  Canvas c(size, size);
+  const float m = size / 2.0f;
+  Part(c, [&](Canvas& k) {
+    for (int b = 0; b < barrels; ++b) {
+      const float x = m + (b - (barrels - 1) / 2.0f) * (rockets ? 7.0f : 4.0f);
+      if (rockets) {
+        RoundRect(k, x - 3, m - barrelLen, x + 3, m + 4, 2, Hex(0xA0A49C));
+        k.FillPolygon({{x - 3, m - barrelLen}, {x + 3, m - barrelLen}, {x, m - barrelLen - 6}}, Hex(0xD04020));
+      } else {
+        k.Line(x, m, x, m - barrelLen, 2.6f, Mix(colour, Hex(0), 0.4f));
+      }
+    }
+    k.FillDisc(m, m, bodyR, Lit(colour, m, m, bodyR));
+  }, 1.5f, 0.6f);
+  return c;
+}
+
+Canvas FlakBattery(int) {
+  Canvas c = GunPit(96);
+  c.Composite(Turret(96, 40, 4, 14, Hex(0x4A5440), false), 0, 0);
+  return c;
+}
+
+Canvas GunnerNest(bool rocket) {
+  Canvas c = GunPit(32);
+  c.FillDisc(16, 16, 5, Lit(Hex(0x4A5A30), 16, 16, 5));
+  c.FillDisc(16, 15, 2.5f, Hex(0x3A3020));
+  if (rocket) {
+    c.Line(16, 16, 20, 2, 3, Hex(0x606850));
+  } else {
+    c.Line(16, 16, 16, 3, 1.5f, Hex(0x202020));
+  }
+  return c;
+}
+
+// The bow door of the dropper: a ramp that swings down over ten frames (same pattern and scale as
+// the dropper itself, placed at the same point).
+Canvas DropperDoor(int frame) {
+  Canvas c(128, 256);
+  const float open = frame / 9.0f;  // 0 = upright, 1 = lying flat forward
+  const float hinge = 44, len = 40 * std::sin(open * kPi / 2) + 4;
+  Part(c, [&](Canvas& k) {
+    RoundRect(k, 40, hinge - len, 88, hinge, 2, Mix(Hex(0x6A7078), Hex(0x9AA0A8), open));
+  }, 1.5f, 0.6f);
+  for (int i = 1; i < 6; ++i) c.Line(42, hinge - len * i / 6, 86, hinge - len * i / 6, 0.8f, Rgba{0, 0, 0, 0.3f * open});
+  return c;
+}
+
+}  // namespace
+
+void AddStructures(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
+  auto add = [&](int n, const char* what, int w, int h, int frames, int rows, bool shadow, int wreck, int rotor,
+                 std::function<Canvas(int)> draw, const char* cls = "0 (static)") {
+    bodies.push_back({{n, what, cls, w, h, frames, rows, shadow, wreck, rotor}, "structures", std::move(draw), true});
+  };
+  add(2, "home helipad, 8 edge lights blinking over 2 frames (pad: LandingKind 12)", 160, 160, 2, 1, true, 0, 0, HomePad);
+  add(7, "landing zone marked on the ground (flat, no shadow)", 160, 160, 1, 1, false, 0, 0, [](int) { return LandingZone(); });
+  add(8, "hangar with vaulted roof", 160, 120, 1, 3, true, 1, 0,
+      [](int) { return Building(160, 120, Roof::Vault, Hex(0x8C9088), 8); });
+  add(12, "control tower", 64, 64, 1, 3, true, 1, 0, [](int) { return ControlTower(); });
+  add(13, "house with tiled roof", 72, 64, 1, 3, true, 1, 0,
+      [](int) { return Building(72, 64, Roof::Pitched, Hex(0xA84A30), 13); });
+  add(14, "barracks, long pitched roof", 120, 56, 1, 3, true, 1, 0,
+      [](int) { return Building(120, 56, Roof::Pitched, Hex(0x5E6A48), 14); });
+  add(15, "fuel depot: three round tanks", 112, 112, 1, 4, true, 2, 0, [](int) { return FuelDepot(); });
+  add(16, "stack of fuel barrels", 32, 32, 1, 1, true, 1, 0, [](int) { return Barrels(); });
+  add(17, "concrete bunker", 72, 72, 1, 5, true, 1, 0, [](int) {
+    return Building(72, 72, Roof::Flat, Hex(0x8A8A80), 17, [](Canvas& c) { c.FillRect(24, 8, 48, 12, Hex(0x151515)); });
+  });
+  add(18, "warehouse, flat roof", 140, 100, 1, 3, true, 1, 0, [](int) { return Building(140, 100, Roof::Flat, Hex(0x9A8E78), 18); });
+  add(19, "cargo container (a load for the cable)", 40, 72, 1, 1, true, 1, 0, [](int) { return Container(); });
+  add(29, "hidden signal source, light blinking over 4 frames", 40, 40, 4, 1, true, 1, 0, SignalSource);
+  add(40, "water or fuel cistern on a stand", 48, 96, 1, 3, true, 2, 0, [](int) { return Cistern(); });
+  add(41, "power pylon", 48, 48, 1, 1, true, 1, 0, [](int) { return Pylon(); });
+  add(42, "clump of trees", 64, 64, 1, 1, true, 0, 0, [](int) { return Trees(); });
+  add(85, "transmitter, closed (4 frames like 86, so the switch keeps its layout)", 96, 96, 4, 3, true, 1, 0,
+      [](int f) { return Transmitter(f, false); });
+  add(86, "transmitter, open dish, beacon blinking over 4 frames", 96, 96, 4, 3, true, 1, 0, [](int f) { return Transmitter(f, true); });
+  add(87, "electric source / generator, arc crackling over 4 frames", 80, 80, 4, 3, true, 1, 0, Generator);
+  add(148, "hydrant", 16, 16, 1, 1, false, 1, 0, [](int) { return Hydrant(); });
+  add(156, "radar station, dish turning over 8 frames", 96, 96, 8, 3, true, 1, 0, RadarStation);
+  add(82, "flak battery, four barrels (muzzle 60 with jitter)", 96, 96, 1, 4, true, 1, 0, FlakBattery);
+  add(68, "gun pit for turret Rotor10 (gun 28 ahead)", 64, 64, 1, 3, false, 1, 10, [](int) { return GunPit(64); }, "7 (turret)");
+  add(81, "missile pit for launcher Rotor11 (no radar stroke; muzzle 42)", 72, 72, 1, 3, false, 1, 11, [](int) { return GunPit(72); },
+      "7 (turret)");
+  add(79, "machine-gun nest (carried gunner)", 32, 32, 1, 1, false, 1, 0, [](int) { return GunnerNest(false); }, "0 / carried");
+  add(80, "rocket team (carried gunner)", 32, 32, 1, 1, false, 1, 0, [](int) { return GunnerNest(true); }, "0 / carried");
+  add(155, "dropper bow door, opening over 10 frames; Scale 4 like the dropper", 128, 256, 10, 1, true, 1, 0, DropperDoor);
+
+  auto turret = [&](int m, const char* what, int size, std::function<Canvas(int)> draw, int rows) {
+    rotors.push_back({{m, what, size, size, rows, false}, RotorLook::Turret, 1, std::move(draw)});
+  };
+  turret(10, "gun pit turret, twin barrels up", 64, [](int) { return Turret(64, 28, 2, 9, Hex(0x4E5A3C), false); }, 3);
+  turret(11, "missile launcher rails, two missiles up", 72, [](int) { return Turret(72, 26, 2, 10, Hex(0x5A6048), true); }, 3);
+}
+
+}  // namespace orbane::vart
