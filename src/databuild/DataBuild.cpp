@@ -12,6 +12,7 @@
 #include "databuild/SoundSynth.h"
 #include "databuild/TerrainSets.h"
 #include "databuild/TextData.h"
+#include "databuild/VehicleArt.h"
 #include "platform/Errors.h"
 
 namespace orbane {
@@ -22,6 +23,7 @@ void BuildGameData(const fs::path& content, const fs::path& out) {
   BuildTextData(content, out);
   BuildGameFonts(out);
   BuildInterfaceArt(out);
+  BuildVehicleArt(content, out);
   BuildSounds(out);
   BuildLauncherData(content, out);
   BuildTerrainSets(content, out);
@@ -61,6 +63,7 @@ int RunDataBuildMain(int argc, char** argv) {
       fs::create_directories(preview);
       WriteInterfaceArtPreviews(preview);
       WriteFontPreviews(preview);
+      WriteVehicleArtPreviews(preview / "vehicles");
     }
   } catch (const std::exception& e) {
     std::cerr << "orbane-databuild: " << e.what() << "\n";
