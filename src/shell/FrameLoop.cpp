@@ -7,6 +7,7 @@
 #include "audio/MusicVolume.h"
 #include "platform/Errors.h"
 #include "shell/Screens.h"
+#include "world/Player.h"
 
 namespace orbane {
 
@@ -103,6 +104,14 @@ void StartUp(Game& g) {
   g.audio.device = g.platform.sound;
   SetEffectsVolume(g.audio, g.settings.EffectsVolumeRow);
   SetMusicVolumeRow(g, g.settings.MusicVolumeRow);
+  // 20. The player's helicopter record, and what the world's lists need from the rest of the game.
+  WorldServices& services = g.world.services;
+  services.processMessages = g.platform.keepResponsive;
+  services.terrainHeight = [&g](int32_t x, int32_t y) { return static_cast<int>(TerrainHeightAt(g.terrain, x, y)); };
+  services.currentTick = [&g] { return g.Now(); };
+  services.loadVehicleImages = VehicleImageLoader(g.gfx, g.platform.paths, g.surface());
+  services.random = &g.random;
+  InitPlayerRecord(g);
   // 21. The title screen's timing starts here.
   g.shell.TitleStartTick = g.Now();
 }

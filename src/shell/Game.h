@@ -26,6 +26,7 @@
 #include "world/Camera.h"
 #include "world/GraphicsDb.h"
 #include "world/Player.h"
+#include "world/MissionFiles.h"
 #include "world/Terrain.h"
 
 namespace orbane {
@@ -47,6 +48,8 @@ struct Platform {
   SoundDevice* sound = nullptr;  // null: silent
   GamePaths paths;
   bool headless = false;
+  // Lets the window stay responsive during long loads without handing events to the game.
+  std::function<void()> keepResponsive;
   // The random generator's seed; 0 seeds it from the clock at start-up.
   uint32_t fixedSeed = 0;
   // The desktop's width, height, bits per pixel and refresh rate, kept to be restored at the end.
@@ -84,13 +87,21 @@ struct MissionBookkeeping {
   int32_t ScriptStep = 0;
   int32_t MissionScore = 0;
   bool ScriptFlag = false;
+  uint32_t MissionTime = 0;
+  uint32_t MissionStartTick = 0;
+  std::vector<std::string> Objectives;  // "-" open or "+" done, then the text in the language in use
+  uint16_t ObjectivesWidth = 0;
   bool MissionOpen = false;  // a mission's world is loaded (running or suspended)
 };
 
-// The weather values that the drawing of the player reads.
-struct WeatherBasics {
-  float Darkness = 0;  // 0 day .. about 32 deep night
+// The instruments' settings, reset by every mission start.
+struct InstrumentState {
+  uint8_t RadarMode = 1;
+  uint16_t RadarRange = 20;
+  bool LightsOn = true;
+  bool NightVision = false;
 };
+
 
 struct MusicRequests {
   int Style = -1;  // the music style last selected
@@ -121,7 +132,8 @@ class Game {
   WorldLists world;
   CameraState camera;
   CraterRing craters;
-  WeatherBasics weather;
+  MissionWeather weather;  // Darkness: 0 day .. about 32 deep night
+  InstrumentState instruments;
   FrozenClock frozenClock;
   std::vector<std::string> awardsText;  // DATA\Awards.dat, one bilingual line per award
 

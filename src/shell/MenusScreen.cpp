@@ -64,14 +64,4 @@ void AwardsFrame(Game& g) {
   s.PresentFrame();
 }
 
-void MissionFrame(Game& g) {
-  g.platform.input->Poll(g.shell.Input);
-  if (g.shell.Paused || !g.shell.AppActive) g.shell.FrameFactor = 0;
-  DrawSurface& s = g.surface();
-  s.BeginFrame();
-  s.ClearScreen(0);
-  s.EndFrame();
-  s.PresentFrame();
-}
-
 }  // namespace orbane

@@ -17,6 +17,7 @@
 #include "shell/FrameLoop.h"
 #include "shell/Options.h"
 #include "shell/StateDump.h"
+#include "world/MissionStart.h"
 
 namespace orbane {
 namespace {
@@ -56,6 +57,17 @@ class ScriptedOverlay final : public InputDevice {
   ScriptedInput& script_;
 };
 
+// --mission N: mission N starts as if chosen from the mission list. A mission whose files are
+// broken leaves the game where it was, with one message saying why.
+void StartRequestedMission(Game& game, const GameOptions& o) {
+  if (o.mission == 0) return;
+  try {
+    StartMise(game, o.mission);
+  } catch (const GameError& e) {
+    std::cerr << "orbane: mission " << o.mission << " cannot start: " << e.what() << "\n";
+  }
+}
+
 }  // namespace
 
 int RunHeadless(const GameOptions& o) {
@@ -80,6 +92,7 @@ int RunHeadless(const GameOptions& o) {
   platform.sound = &sound;
   Game game(platform);
   StartUp(game);
+  StartRequestedMission(game, o);
 
   // A headless run without a frame count would never end on its own; it stops when the script has
   // nothing more to say or the game shuts down.
@@ -141,10 +154,12 @@ int RunWindowed(const GameOptions& o) {
   const std::string missingSounds = LoadWaveList(sound, platform.paths);
   if (!missingSounds.empty()) std::cerr << "orbane: " << missingSounds << "\n";
   platform.sound = &sound;
+  platform.keepResponsive = [] { SDL_PumpEvents(); };
   const DisplayMode& desk = window.Desktop();
   platform.desktopMode = {desk.width, desk.height, desk.bitsPerPixel, desk.refreshRate};
   Game game(platform);
   StartUp(game);
+  StartRequestedMission(game, o);
 
   for (int64_t f = 1; (o.frames < 0 || f <= o.frames) && !game.shell.Terminating; ++f) {
     Vypocet(game);

@@ -1,0 +1,91 @@
+#include "entities/DrawPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/Game.h"
+#include "world/TerrainDraw.h"
+
+namespace orbane {
+namespace {
+
+int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t DrawAngle(double degrees) { return Round(degrees / 360.0 * 256.0); }
+
+// The shadows fade as the night darkens, since under the darkening blend a dimmer mask darkens less.
+Color ShadowTint(float darkness) {
+  return static_cast<Color>(std::max<int32_t>(0xFFFFFF - Round(darkness) * 0x141414, 0));
+}
+
+}  // namespace
+
+void DrawEntity(Game& g, const SVehicle& e) {
+  if (e.Graphic > kMaxGraphicNumber || e.RotorGraphic > kMaxGraphicNumber) return;
+  DrawSurface& s = g.surface();
+  const VehicleImages& v = g.gfx.vehicles;
+  const Image& body = v.body[e.Graphic];
+  const Image& rotor = v.rotor[e.RotorGraphic];
+  const int sx = Round(e.X) - g.camera.CamX, sy = Round(e.Y) - g.camera.CamY;
+  const int o = e.ShadowOffset;
+  const int a = DrawAngle(e.Heading), t = DrawAngle(e.TurretAngle + e.Heading);
+  const int scale = e.Scale * 128;
+  const int F = Round(e.Frame) + e.Hits * e.FrameCount - 1;
+  const int H = e.Hits;
+  const Color c = ShadowTint(g.weather.Darkness);
+
+  const int m = std::max(body.patternWidth + body.patternHeight, rotor.patternWidth + rotor.patternHeight);
+  const int R = (m / 2) * e.Scale;
+  if (!(sx + o + R > 0 && sx - R < s.Width() && sy + o + R > 0 && sy - R < s.Height())) return;
+
+  const bool wreck = (e.Flags & entity_flag::kWreck) != 0;
+  if ((IsStaticClass(e.Class) || IsFlyingClass(e.Class)) && !wreck) {
+    const Image& bodyShadow = v.shadow[e.Graphic];
+    const Image& rotorShadow = v.rotorShadow[e.RotorGraphic];
+    if (e.Class == 14) {
+      s.DrawImageRotatedTinted(bodyShadow, sx + o, sy + o, a, scale, c, H, blend::kDarken);
+      s.DrawImageRotatedTinted(rotorShadow, sx + o, sy + o, a, scale, c, F, blend::kDarken);
+    } else {
+      s.DrawImageRotatedTinted(bodyShadow, sx + o, sy + o, a, scale, c, F, blend::kDarken);
+      s.DrawImageRotatedTinted(rotorShadow, sx + o, sy + o, t, scale, c, H, blend::kDarken);
+    }
+  }
+
+  if (e.Flags & entity_flag::kShadowBlend) {
+    s.DrawImageRotatedTinted(body, sx, sy, a, scale, c, F, blend::kDarken);
+    s.DrawImageRotatedTinted(rotor, sx, sy, t, scale, c, H, blend::kDarken);
+  } else if (wreck) {
+    s.DrawImageRotated(v.wreck[e.Graphic], sx, sy, a, scale, Round(e.Frame) - 1, blend::kAlpha);
+  } else if (e.Class == 14 || (e.Flags & entity_flag::kAnimateWhenFiring)) {
+    s.DrawImageRotated(body, sx, sy, a, scale, H, blend::kAlpha);
+    if (IsTurretClass(e.Class) || e.Class == 10)
+      s.DrawImageRotated(rotor, sx, sy, t, scale, F, blend::kAlpha);
+    else if (e.Class == 14)
+      s.DrawImageRotatedTinted(rotor, sx, sy, a, scale, 0x66884444, F, blend::kAddAlpha);
+    else
+      s.DrawImageRotatedTinted(rotor, sx, sy, a, scale, 0x88888888, F, blend::kAlpha);
+  } else if (e.Class == 4 && e.RotorGraphic != 16 && e.Graphic != 0) {
+    s.DrawImageRotated(body, sx, sy, a, scale, F, blend::kAlpha);
+    s.DrawImageRotatedTinted(rotor, sx, sy, t, scale, 0x44FFFFFF, H, blend::kAlpha | blend::kColorAlpha);
+  } else {
+    s.DrawImageRotated(body, sx, sy, a, scale, F, blend::kAlpha);
+    s.DrawImageRotated(rotor, sx, sy, t, scale, H, blend::kAlpha);
+  }
+}
+
+void DrawListPass(Game& g) {
+  for (const DrawEntry* entry : g.world.drawList) {
+    switch (entry->DrawKind) {
+      case kDrawPlayer:
+        DrawPlayerHelicopter(g);
+        break;
+      case kDrawEntity:
+        if (const SVehicle* e = entry->Entity()) DrawEntity(g, *e);
+        break;
+      default:
+        // Projectiles and effects have no drawing yet.
+        break;
+    }
+  }
+}
+
+}  // namespace orbane

@@ -1,0 +1,56 @@
+// The frame of a running mission: the player moves, the picture is built from the ground up, the
+// mission is judged, and the instruments go on top.
+#include "entities/DrawPass.h"
+#include "shell/FrameLoop.h"
+#include "shell/Screens.h"
+#include "world/Camera.h"
+#include "world/Player.h"
+#include "world/TerrainDraw.h"
+
+namespace orbane {
+
+namespace {
+
+// The message log, oldest line at the top; the kind digit picks the colour and is not drawn.
+void DrawMessageLog(Game& g) {
+  int i = 0;
+  for (const std::string& line : g.text.MessageLog) {
+    if (line.empty()) continue;
+    DrawShadowText(g.surface(), g.fonts, std::string_view(line).substr(1), 4, static_cast<float>(22 + 14 * i),
+                   MessageColor(line[0]));
+    ++i;
+  }
+}
+
+// A decided mission ends 6001 ms after its outcome, unless Escape ended it already.
+void OutcomeCheck(Game& g) {
+  if (g.mission.MissionOutcome == 0 || g.shell.FrameTick - g.mission.OutcomeTick < 6001) return;
+  if (g.mission.MissionOutcome == 1) MissionAccomplished(g);
+  else MissionFailed(g);
+}
+
+}  // namespace
+
+void MissionFrame(Game& g) {
+  g.platform.input->Poll(g.shell.Input);
+  if (g.shell.Paused || !g.shell.AppActive) g.shell.FrameFactor = 0;
+  ExpireMessages(g.text, g.shell.FrameTick, GameSpeedFactor(g.settings.GameSpeed));
+
+  PlayerStep(g);
+  UpdateCamera(g);
+
+  DrawSurface& s = g.surface();
+  s.BeginFrame();
+  s.ClearScreen(0);
+  DrawTerrain(g);
+  DrawCraters(g);
+  UpdatePlayerShadow(g);
+  DrawListPass(g);
+  DrawMessageLog(g);
+  s.EndFrame();
+  s.PresentFrame();
+
+  OutcomeCheck(g);
+}
+
+}  // namespace orbane

@@ -1,0 +1,110 @@
+#include "world/MissionStart.h"
+
+#include <algorithm>
+#include <string>
+
+#include "audio/MusicPlayer.h"
+#include "platform/Errors.h"
+#include "shell/FrameLoop.h"
+#include "shell/Game.h"
+#include "world/CodeAlphabet.h"
+#include "world/MissionFiles.h"
+#include "world/TerrainDraw.h"
+
+namespace orbane {
+
+namespace {
+
+void LoadTerrainPictures(Game& g, int terrainSet, int count) {
+  for (Image& picture : g.gfx.terrain) g.surface().ReleaseImage(picture);
+  g.gfx.db.terrain.fileName = TerrainDatabaseName(terrainSet);
+  for (int n = 1; n <= count; ++n)
+    LoadImage(g.gfx.terrain[static_cast<size_t>(n)], g.gfx.db.terrain, g.paths(), g.surface(), kFormatA1R5G5B5,
+              "Deska" + std::to_string(n));
+  g.terrain.TerrainPictureCount = static_cast<uint16_t>(count);
+}
+
+void LoadObjectives(Game& g, int mission) {
+  g.mission.Objectives.clear();
+  g.mission.ObjectivesWidth = 0;
+  for (const std::string& line : ReadObjectivesFile(g.paths(), mission)) {
+    const std::string text = PickLanguage(line, g.settings.Language);
+    g.mission.ObjectivesWidth =
+        static_cast<uint16_t>(std::max<int>(g.mission.ObjectivesWidth, TextWidth(g.fonts.PowerFont1, text)));
+    g.mission.Objectives.push_back("-" + text);
+  }
+}
+
+void LoadEntityFiles(Game& g, int mission) {
+  for (int k : EntityFileNumbers(mission)) {
+    const std::string name = EntityFileName(k);
+    const std::vector<uint8_t> bytes = ReadBinaryFile(g.paths().Resolve(name));
+    LoadEntityFile(g.world, ReadEntityFile(bytes.data(), bytes.size(), name));
+  }
+}
+
+}  // namespace
+
+void StartMise(Game& g, int missionRow) {
+  const uint32_t now = g.Now();
+  // 1.-2. A clean slate: messages, per-frame flags, time stamps, the camera's look and the cheats.
+  g.player.ElectricContact = false;
+  g.text.MessageLog.clear();
+  g.shell.PrevFrameTick = now;
+  g.text.MessageAge = now;
+  g.shell.SlowMotionStart = 0;
+  g.mission.OutcomeTick = 0;
+  g.camera = CameraState{};
+  g.player.Odometer = 0;
+  // 3. Fonts afresh (a cheat may have swapped them).
+  g.fonts.NoNameActive = false;
+  LoadGameFonts(g.fonts, g.paths(), g.surface());
+  // 4. Bookkeeping and instruments.
+  g.mission.ScriptFlag = false;
+  g.mission.ScriptStep = 0;
+  g.mission.MissionOutcome = 0;
+  g.mission.MissionTime = 0;
+  g.instruments = InstrumentState{};
+  // 5.-7.
+  const int m = missionRow & 0xFF;
+  g.mission.MissionNumber = static_cast<uint8_t>(m);
+  g.player.MaxSpeed = (m < 17 || m == 28) ? 14.05f : 14.0f;
+  g.shell.Paused = !(m == 8 || m == 17);
+  // 8.-9. Objectives, all open.
+  LoadObjectives(g, m);
+  // 10. The mission's own file, or mission 1's when it has none.
+  std::string file = MissionFileName(m);
+  if (!g.paths().Exists(file)) file = MissionFileName(1);
+  const std::vector<uint8_t> bytes = ReadBinaryFile(g.paths().Resolve(file));
+  const MissionFileData data = ReadMissionFile(bytes.data(), bytes.size(), file);
+  // 12. Weather; a mission marked for it is flown at night half the time.
+  g.weather = data.header.weather;
+  if ((g.weather.WeatherFlags & 0x20) && g.random.Next(2) == 0) g.weather.Darkness = 26.0f;
+  // 13.-16. The player's start values, the terrain set and the map.
+  g.player.HeaderCopy = data.header.player;
+  const int terrainSet = data.header.TerrainSet;
+  LoadTerrainPictures(g, terrainSet, std::min<int>(data.header.TerrainPictureCount, 255));
+  LoadTileDefs(g.paths(), terrainSet, data.header.TileDefCount, g.terrain);
+  ReadMapBlock(data.mapBlock.data(), data.mapBlock.size(), g.terrain, file);
+  // 17. Rain is heard from the start.
+  if (g.weather.WeatherFlags & 8) PlaySound(g.audio, "Rain");
+  // 18.-20. The previous mission's world goes.
+  ReleaseVehicleImages(g.gfx, g.surface());
+  ClearCraters(g.craters);
+  ClearMissionLists(g.world);
+  // 21. The helicopter, in the pictures of its mission.
+  SelectPlayerHelicopter(g, m);
+  SpawnPlayer(g);
+  // 22. Entities and checkpoints.
+  LoadEntityFiles(g, m);
+  // 23.-24.
+  g.mission.MissionScore = 0;
+  g.mission.MissionStartTick = g.shell.FrameTick;
+  g.shell.GameState = kStateMission;
+  g.mission.MissionOpen = true;
+  // 25. Music by mission.
+  SelectMusicStyle(g, (m == 8 || m == 26) ? kMusicStyleTitle : m == 17 ? kMusicStyleSpec : kMusicStyleGame);
+  NextMusicPiece(g);
+}
+
+}  // namespace orbane

@@ -1,0 +1,13 @@
+#pragma once
+// Turning the chosen mission into a running one.
+namespace orbane {
+
+class Game;
+
+// Resets the mission's state, reads its objectives, mission file, terrain set and entity files,
+// places the player and switches the game to the mission, paused (missions 8 and 17 run at once).
+// `missionRow` is the selected row of the mission list; its low byte is the mission number.
+// A missing or malformed file throws GameError naming it; GameState is then unchanged.
+void StartMise(Game& game, int missionRow);
+
+}  // namespace orbane
