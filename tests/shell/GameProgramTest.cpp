@@ -40,7 +40,7 @@ nlohmann::json ReadJson(const fs::path& file) {
 
 // A copy of the built tree's DATA and GRAPHICS, to damage.
 void CopyTree(const testing::TempDir& dir) {
-  for (const char* sub : {"DATA", "GRAPHICS", "SOUNDS", "MUSIC"})
+  for (const char* sub : {"DATA", "GRAPHICS", "SOUNDS", "MUSIC", "MISSIONS"})
     fs::copy(fs::path(ORBANE_GAME_DIR) / sub, dir.path() / sub, fs::copy_options::recursive);
 }
 
@@ -101,6 +101,31 @@ TEST(GameProgram, BadFilesGiveOneClearMessage) {
   const RunResult r = RunGame("--headless --frames 3 --root " + dir.path().string());
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.output.find("Settings.dat"), std::string::npos) << r.output;
+}
+
+TEST(GameProgram, MissionStartsAndABrokenOneLeavesTheGameWhereItWas) {
+  testing::TempDir dir;
+  CopyTree(dir);
+  const fs::path dump = dir.path() / "state.json";
+  const std::string common = "--headless --frames 3 --root " + dir.path().string() + " --dump-state " + dump.string();
+  RunResult r = RunGame(common + " --mission 2");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  nlohmann::json s = ReadJson(dump);
+  EXPECT_EQ(s["GameState"], 3);
+  EXPECT_EQ(s["MissionNumber"], 2);
+  EXPECT_EQ(s["Paused"], true);
+  EXPECT_FALSE(s["EntityList"].empty());
+  EXPECT_FALSE(s["MissionCheckpointList"].empty());
+
+  // Entity file 7 cut short: one message naming it, and the game stays on the title screen.
+  const fs::path ent = dir.path() / "MISSIONS" / "Mission7.ent";
+  fs::resize_file(ent, fs::file_size(ent) / 2);
+  r = RunGame(common + " --mission 2");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("Mission7.ent"), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  s = ReadJson(dump);
+  EXPECT_EQ(s["GameState"], 1);
 }
 
 TEST(GameProgram, BadOptionsAreRefused) {
