@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "audio/Sound.h"
 #include "entities/WorldLists.h"
@@ -496,12 +497,35 @@ struct Contact {
   bool outside = false;  // some point is not
 };
 
-Contact Probe(const PlayerState& p, const TVehicle& e) {
+// The probe points in the world, worked out once and again only when the helicopter has been moved
+// during the collision pass.
+class ProbePoints {
+ public:
+  const std::vector<TPoint>& For(const PlayerState& p) {
+    if (points_.empty() || x_ != p.PlayerX || y_ != p.PlayerY || heading_ != p.PlayerHeading ||
+        points_.size() != p.CollisionPoints.size()) {
+      x_ = p.PlayerX;
+      y_ = p.PlayerY;
+      heading_ = p.PlayerHeading;
+      points_.clear();
+      for (const TPoint& local : p.CollisionPoints) {
+        float wx, wy;
+        PlayerPointToWorld(p, local, wx, wy);
+        points_.push_back({Round(wx), Round(wy)});
+      }
+    }
+    return points_;
+  }
+
+ private:
+  float x_ = 0, y_ = 0, heading_ = 0;
+  std::vector<TPoint> points_;
+};
+
+Contact Probe(const std::vector<TPoint>& points, const TVehicle& e) {
   Contact c;
-  for (const TPoint& local : p.CollisionPoints) {
-    float wx, wy;
-    PlayerPointToWorld(p, local, wx, wy);
-    if (PointInHitBox(e, Round(wx), Round(wy)))
+  for (const TPoint& q : points) {
+    if (PointInHitBox(e, q.X, q.Y))
       c.inside = true;
     else
       c.outside = true;
@@ -509,7 +533,7 @@ Contact Probe(const PlayerState& p, const TVehicle& e) {
   return c;
 }
 
-void CollideWith(Game& g, SVehicle& e, float f) {
+void CollideWith(Game& g, SVehicle& e, ProbePoints& probes, float f) {
   PlayerState& p = g.player;
   const float alt = p.PlayerAltitude;
   if (e.Flags & entity_flag::kInactive) return;
@@ -518,7 +542,7 @@ void CollideWith(Game& g, SVehicle& e, float f) {
   if (!(e.X - reach < p.PlayerX && p.PlayerX < e.X + reach && e.Y - reach < p.PlayerY && p.PlayerY < e.Y + reach))
     return;
 
-  const Contact c = Probe(p, e);
+  const Contact c = Probe(probes.For(p), e);
   const uint8_t kind = e.LandingKind;
   float& climb = p.PlayerClimbRate;
   const bool dry = Has(p, pf::kOutOfFuel);
@@ -610,7 +634,8 @@ void CollideWithEntities(Game& g, float f) {
   PlayerState& p = g.player;
   if (Has(p, pf::kDestroyed) || (g.mission.MissionNumber == 16 && g.mission.MissionOutcome == 1)) return;
   // A rammed entity may be removed, and with it others; the walk survives that.
-  g.world.entityList.Walk([&](SVehicle* e) { CollideWith(g, *e, f); });
+  ProbePoints probes;
+  g.world.entityList.Walk([&](SVehicle* e) { CollideWith(g, *e, probes, f); });
 }
 
 }  // namespace
