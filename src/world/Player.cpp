@@ -163,8 +163,8 @@ void RestWithoutFuel(Game& g) {
   p.PlayerFlags &= ~(pf::kCrashing | pf::kDestroyed);
   g.mission.OutcomeTick = now;
   if (g.mission.ScriptFlag) {
-    p.PlayerFlags |= pf::kForcedTurnRight | pf::kForcedTurnLeft | pf::kBurning | pf::kFuelLeak |
-                     pf::kPrimaryDisabled | pf::kSecondaryDisabled;
+    p.PlayerFlags |= pf::kForcedTurnRight | pf::kForcedTurnLeft | pf::kBurning | pf::kFuelLeak | pf::kPrimaryDisabled |
+                     pf::kSecondaryDisabled;
     g.mission.MissionOutcome = 1;
   } else {
     p.PlayerFlags |= pf::kBurning | pf::kFuelLeak;
@@ -188,9 +188,10 @@ void Respawn(Game& g) {
 void RotorSoundAndPhase(Game& g, float f) {
   PlayerState& p = g.player;
   const float ts = g.shell.TimeScale;
-  double hz = p.PlayerLanded ? 6000.0 * ts
-                             : (8000.0 + Round(500.0 * std::fabs(p.PlayerSpeed)) +
-                                Round(500.0 * std::fabs(p.PlayerTurnRate))) * ts;
+  double hz =
+      p.PlayerLanded
+          ? 6000.0 * ts
+          : (8000.0 + Round(500.0 * std::fabs(p.PlayerSpeed)) + Round(500.0 * std::fabs(p.PlayerTurnRate))) * ts;
   SetSoundFrequency(g.audio, kRotorSound, Round(hz));
 
   const float s = p.pictures.SlowRotor ? 1.0f : 0.0f;
@@ -352,8 +353,7 @@ void SprayAndSmoke(Game& g) {
   const uint32_t now = g.shell.FrameTick;
   const GroundPoint gp = GroundPointOf(p);
   const float ground = TerrainHeightAt(g.terrain, gp.x, gp.y);
-  const double sprayGap =
-      200.0 - std::fabs(p.PlayerSpeed) / p.MaxSpeed * 190.0 * GameSpeedFactor(g.settings.GameSpeed);
+  const double sprayGap = 200.0 - std::fabs(p.PlayerSpeed) / p.MaxSpeed * 190.0 * GameSpeedFactor(g.settings.GameSpeed);
   if (p.RoofHeight == 0 && p.PlayerAltitude - ground < 256.0f && static_cast<double>(now - p.SprayTick) > sprayGap) {
     const TerrainKind k = TerrainClassAt(g.terrain, gp.x, gp.y);
     if (k == TerrainKind::Water || k == TerrainKind::DeepWater) {
@@ -453,8 +453,8 @@ void VerticalControl(Game& g, const Controls& c, float f) {
     } else if (p.DeathTick != 0) {
       climb = 0;
     } else if (p.Autorotation) {
-      const float v = std::max(static_cast<float>(static_cast<int32_t>(p.AutorotationTick - g.shell.FrameTick) + 710),
-                               -300.0f);
+      const float v =
+          std::max(static_cast<float>(static_cast<int32_t>(p.AutorotationTick - g.shell.FrameTick) + 710), -300.0f);
       climb -= v / 3000.0f * f;
       if (climb > -kDiveStep) climb = -kDiveStep;
     } else {
@@ -489,7 +489,9 @@ void ApplyClimb(Game& g, float f) {
   p.PlayerY -= p.PlayerClimbRate / kObliqueDivisor * f;
 }
 
-bool IsOneOf(uint8_t v, std::initializer_list<uint8_t> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
+bool IsOneOf(uint8_t v, std::initializer_list<uint8_t> set) {
+  return std::find(set.begin(), set.end(), v) != set.end();
+}
 
 // Where the helicopter's probe points lie against one entity's hit box.
 struct Contact {
@@ -549,8 +551,8 @@ void CollideWith(Game& g, SVehicle& e, ProbePoints& probes, float f) {
   const bool gentle = !dry || p.Autorotation || std::fabs(climb) <= kSafeDescentOnEntity;
 
   // Setting down on a pad.
-  if (!Has(p, pf::kCrashing) && std::fabs(p.PlayerSpeed) < kCrashSpeed && e.Altitude < p.PlayerAltitude &&
-      climb != 0 && std::fabs(climb) <= kSafeDescentOnEntity &&
+  if (!Has(p, pf::kCrashing) && std::fabs(p.PlayerSpeed) < kCrashSpeed && e.Altitude < p.PlayerAltitude && climb != 0 &&
+      std::fabs(climb) <= kSafeDescentOnEntity &&
       ((kind == 12 && c.inside) || (kind >= 8 && kind <= 11 && c.inside && !c.outside))) {
     if (dry) DryTouchdown(g);
     if (!Has(p, pf::kDestroyed)) Say(g, "Landing|Přistání", 5, true);
@@ -622,10 +624,10 @@ void CollideWith(Game& g, SVehicle& e, ProbePoints& probes, float f) {
 
   // What becomes of the entity.
   const bool nowAbove = e.Altitude > p.PlayerAltitude;
-  const bool survives = kind != 0 && kind != 3 && !((kind == 8 || kind == 10) && (c.outside || nowAbove)) &&
-                        !((kind == 5 || kind == 7) && nowAbove) &&
-                        ((climb != 0 && !Has(p, pf::kCrashing) && std::fabs(climb) <= kSafeDescentOnEntity) ||
-                         kind == 1);
+  const bool survives =
+      kind != 0 && kind != 3 && !((kind == 8 || kind == 10) && (c.outside || nowAbove)) &&
+      !((kind == 5 || kind == 7) && nowAbove) &&
+      ((climb != 0 && !Has(p, pf::kCrashing) && std::fabs(climb) <= kSafeDescentOnEntity) || kind == 1);
   if (!survives && !(e.Flags & entity_flag::kCollisionProof) && p.callouts.destroyByCollision)
     p.callouts.destroyByCollision(g, e);
 }
@@ -774,8 +776,7 @@ void UpdatePlayerShadow(Game& g) {
     const int32_t top = e->Altitude + e->BodyHeight;
     if (top <= roof || top > alt) continue;
     const float reach = static_cast<float>(e->BoxTop + e->BoxBottom + e->BoxLeft + e->BoxRight);
-    if (!(e->X - reach < p.PlayerX && p.PlayerX < e->X + reach && e->Y - reach < p.PlayerY &&
-          p.PlayerY < e->Y + reach))
+    if (!(e->X - reach < p.PlayerX && p.PlayerX < e->X + reach && e->Y - reach < p.PlayerY && p.PlayerY < e->Y + reach))
       continue;
     const int32_t t = (alt - e->Altitude) / kObliqueDivisor;
     if (PointInHitBox(*e, Round(p.PlayerX) + t, Round(p.PlayerY) + t)) roof = top;

@@ -35,7 +35,7 @@ TEST_F(CameraTest, TileRange) {
   const Case cases[] = {
       {800, 255, 1, 5},  // PlayerX 1200 on an 800-pixel screen
       {800, 6, 1, 5},
-      {800, 5, 1, 4},     // the map's last columns are never reached
+      {800, 5, 1, 4},      // the map's last columns are never reached
       {-1000, 255, 0, 1},  // -600 div 400 truncates to -1
   };
   for (const Case& c : cases) {
@@ -89,7 +89,7 @@ TEST_F(CameraTest, CratersNearTheScreenEdgeAreCulled) {
     bool drawn;
   };
   const Case cases[] = {
-      {1000 - 9, 2300, 1, true},  {1000 - 10, 2300, 1, false}, {1000 + 809, 2300, 1, true},
+      {1000 - 9, 2300, 1, true},    {1000 - 10, 2300, 1, false}, {1000 + 809, 2300, 1, true},
       {1000 + 810, 2300, 1, false}, {1400, 2000 - 9, 2, true},   {1400, 2000 + 610, 2, false},
       {1400, 2300, 0, false},
   };
@@ -253,7 +253,7 @@ TEST_F(CameraTest, HelicopterTypeByMissionRow) {
     uint8_t type;
     bool slow;
   };
-  const Case cases[] = {{1, 1, false},  {16, 1, false}, {17, 2, true},   {28, 1, false},
+  const Case cases[] = {{1, 1, false},  {16, 1, false}, {17, 2, true},  {28, 1, false},
                         {34, 3, false}, {36, 2, true},  {255, 4, false}};
   for (const Case& c : cases) {
     SelectPlayerHelicopter(g, c.row);

@@ -51,8 +51,8 @@ TEST_F(PlayerTest, SpawnPlacesTheHelicopterFromTheHeaderCopy) {
     int rotorStarts;
   };
   const Case cases[] = {
-      {0, 0, 1, true, -1, 1, 1},      // on the ground: lifted one unit, standing on the terrain
-      {0, 77, 1, true, -1, 1, 1},     // the terrain wins over a start entity
+      {0, 0, 1, true, -1, 1, 1},       // on the ground: lifted one unit, standing on the terrain
+      {0, 77, 1, true, -1, 1, 1},      // the terrain wins over a start entity
       {120, 77, 1, true, 77, 120, 1},  // above the ground on the start entity
       {120, 0, 18, false, 0, 120, 0},  // in the air; no rotor sound in missions 17 and 18
   };
@@ -183,14 +183,14 @@ TEST_F(PlayerTest, TouchingTheGround) {
     bool invulnerable;
   };
   const Case cases[] = {
-      {2000, 7.0f, 0, true, false, false, false},    // exactly the crash speed still lands
-      {2000, 7.01f, 0, false, true, false, false},   // faster crashes
-      {4200, 3, 0, true, false, false, false},       // shallow water is ground enough
-      {4600, 3, 0, false, true, true, false},        // deep water sinks it
-      {4600, 3, 0, false, false, false, true},       // ... unless invulnerable
-      {2000, 7.01f, 0, false, false, false, true},   // an invulnerable crash sets it down
-      {4810, 2, 90, false, false, false, false},     // uphill ahead: too steep to set down
-      {4810, 2, 0, true, false, false, false},       // along the slope's contour it lands
+      {2000, 7.0f, 0, true, false, false, false},   // exactly the crash speed still lands
+      {2000, 7.01f, 0, false, true, false, false},  // faster crashes
+      {4200, 3, 0, true, false, false, false},      // shallow water is ground enough
+      {4600, 3, 0, false, true, true, false},       // deep water sinks it
+      {4600, 3, 0, false, false, false, true},      // ... unless invulnerable
+      {2000, 7.01f, 0, false, false, false, true},  // an invulnerable crash sets it down
+      {4810, 2, 90, false, false, false, false},    // uphill ahead: too steep to set down
+      {4810, 2, 0, true, false, false, false},      // along the slope's contour it lands
   };
   for (const Case& c : cases) {
     PlayerWorld fresh;
@@ -226,7 +226,7 @@ TEST_F(PlayerTest, TouchingTheGround) {
       EXPECT_FLOAT_EQ(pl.PlayerAltitude, ground);
     }
     if (c.heading == 90 && c.x == 4810) {
-      EXPECT_FLOAT_EQ(pl.PlayerAltitude, ground);  // held at the ground
+      EXPECT_FLOAT_EQ(pl.PlayerAltitude, ground);        // held at the ground
       EXPECT_FLOAT_EQ(pl.PlayerSpeed, 2 - kSpeedDecay);  // and keeps its speed
     }
   }
@@ -352,11 +352,9 @@ TEST_F(PlayerTest, FuelUse) {
     bool dry;
   };
   const Case cases[] = {
-      {10, 4, 0, 1, 0, 6, false},
-      {4, 4, 0, 1, 0, 0, true},
-      {0, 4, 0, 1, 0, 0, false},    // empty stays empty, said once
-      {4, 5, 1, 3, 0, 4, false},    // after the outcome the tank no longer empties
-      {4, 5, 1, 26, 49, 0, true},   // except in mission 26's finale
+      {10, 4, 0, 1, 0, 6, false}, {4, 4, 0, 1, 0, 0, true}, {0, 4, 0, 1, 0, 0, false},  // empty stays empty, said once
+      {4, 5, 1, 3, 0, 4, false},   // after the outcome the tank no longer empties
+      {4, 5, 1, 26, 49, 0, true},  // except in mission 26's finale
   };
   for (const Case& c : cases) {
     PlayerWorld fresh;
@@ -391,10 +389,10 @@ TEST_F(PlayerTest, LandingOnPads) {
     float altitude;
   };
   const Case cases[] = {
-      {12, 20, true, false, false, 30},    // one probe point inside is enough
-      {8, 100, true, false, false, 30},    // all inside
-      {8, 20, false, true, true, 28},      // not all inside: a crash that takes the pad along
-      {4, 100, false, false, false, 31},   // a roof: pushed up on top, hovering
+      {12, 20, true, false, false, 30},   // one probe point inside is enough
+      {8, 100, true, false, false, 30},   // all inside
+      {8, 20, false, true, true, 28},     // not all inside: a crash that takes the pad along
+      {4, 100, false, false, false, 31},  // a roof: pushed up on top, hovering
   };
   for (const Case& c : cases) {
     PlayerWorld fresh;
@@ -448,11 +446,11 @@ TEST_F(PlayerTest, RunningIntoEntities) {
     bool rammed;
   };
   const Case cases[] = {
-      {4, 0, 2, false, false},                             // a slow nudge stops both
-      {4, 0, 8, true, true},                               // fast: both go
-      {1, 0, 5, true, false},                              // kind 1 always wrecks the helicopter, never itself
-      {4, entity_flag::kCollisionProof, 8, true, false},   // proof against collisions
-      {4, entity_flag::kInactive, 8, false, false},        // inactive: not there at all
+      {4, 0, 2, false, false},                            // a slow nudge stops both
+      {4, 0, 8, true, true},                              // fast: both go
+      {1, 0, 5, true, false},                             // kind 1 always wrecks the helicopter, never itself
+      {4, entity_flag::kCollisionProof, 8, true, false},  // proof against collisions
+      {4, entity_flag::kInactive, 8, false, false},       // inactive: not there at all
   };
   for (const Case& c : cases) {
     PlayerWorld fresh;
