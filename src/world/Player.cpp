@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "audio/Sound.h"
 #include "entities/WorldLists.h"
@@ -162,8 +163,8 @@ void RestWithoutFuel(Game& g) {
   p.PlayerFlags &= ~(pf::kCrashing | pf::kDestroyed);
   g.mission.OutcomeTick = now;
   if (g.mission.ScriptFlag) {
-    p.PlayerFlags |= pf::kForcedTurnRight | pf::kForcedTurnLeft | pf::kBurning | pf::kFuelLeak |
-                     pf::kPrimaryDisabled | pf::kSecondaryDisabled;
+    p.PlayerFlags |= pf::kForcedTurnRight | pf::kForcedTurnLeft | pf::kBurning | pf::kFuelLeak | pf::kPrimaryDisabled |
+                     pf::kSecondaryDisabled;
     g.mission.MissionOutcome = 1;
   } else {
     p.PlayerFlags |= pf::kBurning | pf::kFuelLeak;
@@ -187,9 +188,10 @@ void Respawn(Game& g) {
 void RotorSoundAndPhase(Game& g, float f) {
   PlayerState& p = g.player;
   const float ts = g.shell.TimeScale;
-  double hz = p.PlayerLanded ? 6000.0 * ts
-                             : (8000.0 + Round(500.0 * std::fabs(p.PlayerSpeed)) +
-                                Round(500.0 * std::fabs(p.PlayerTurnRate))) * ts;
+  double hz =
+      p.PlayerLanded
+          ? 6000.0 * ts
+          : (8000.0 + Round(500.0 * std::fabs(p.PlayerSpeed)) + Round(500.0 * std::fabs(p.PlayerTurnRate))) * ts;
   SetSoundFrequency(g.audio, kRotorSound, Round(hz));
 
   const float s = p.pictures.SlowRotor ? 1.0f : 0.0f;
@@ -351,8 +353,7 @@ void SprayAndSmoke(Game& g) {
   const uint32_t now = g.shell.FrameTick;
   const GroundPoint gp = GroundPointOf(p);
   const float ground = TerrainHeightAt(g.terrain, gp.x, gp.y);
-  const double sprayGap =
-      200.0 - std::fabs(p.PlayerSpeed) / p.MaxSpeed * 190.0 * GameSpeedFactor(g.settings.GameSpeed);
+  const double sprayGap = 200.0 - std::fabs(p.PlayerSpeed) / p.MaxSpeed * 190.0 * GameSpeedFactor(g.settings.GameSpeed);
   if (p.RoofHeight == 0 && p.PlayerAltitude - ground < 256.0f && static_cast<double>(now - p.SprayTick) > sprayGap) {
     const TerrainKind k = TerrainClassAt(g.terrain, gp.x, gp.y);
     if (k == TerrainKind::Water || k == TerrainKind::DeepWater) {
@@ -452,8 +453,8 @@ void VerticalControl(Game& g, const Controls& c, float f) {
     } else if (p.DeathTick != 0) {
       climb = 0;
     } else if (p.Autorotation) {
-      const float v = std::max(static_cast<float>(static_cast<int32_t>(p.AutorotationTick - g.shell.FrameTick) + 710),
-                               -300.0f);
+      const float v =
+          std::max(static_cast<float>(static_cast<int32_t>(p.AutorotationTick - g.shell.FrameTick) + 710), -300.0f);
       climb -= v / 3000.0f * f;
       if (climb > -kDiveStep) climb = -kDiveStep;
     } else {
@@ -488,7 +489,9 @@ void ApplyClimb(Game& g, float f) {
   p.PlayerY -= p.PlayerClimbRate / kObliqueDivisor * f;
 }
 
-bool IsOneOf(uint8_t v, std::initializer_list<uint8_t> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
+bool IsOneOf(uint8_t v, std::initializer_list<uint8_t> set) {
+  return std::find(set.begin(), set.end(), v) != set.end();
+}
 
 // Where the helicopter's probe points lie against one entity's hit box.
 struct Contact {
@@ -496,12 +499,35 @@ struct Contact {
   bool outside = false;  // some point is not
 };
 
-Contact Probe(const PlayerState& p, const TVehicle& e) {
+// The probe points in the world, worked out once and again only when the helicopter has been moved
+// during the collision pass.
+class ProbePoints {
+ public:
+  const std::vector<TPoint>& For(const PlayerState& p) {
+    if (points_.empty() || x_ != p.PlayerX || y_ != p.PlayerY || heading_ != p.PlayerHeading ||
+        points_.size() != p.CollisionPoints.size()) {
+      x_ = p.PlayerX;
+      y_ = p.PlayerY;
+      heading_ = p.PlayerHeading;
+      points_.clear();
+      for (const TPoint& local : p.CollisionPoints) {
+        float wx, wy;
+        PlayerPointToWorld(p, local, wx, wy);
+        points_.push_back({Round(wx), Round(wy)});
+      }
+    }
+    return points_;
+  }
+
+ private:
+  float x_ = 0, y_ = 0, heading_ = 0;
+  std::vector<TPoint> points_;
+};
+
+Contact Probe(const std::vector<TPoint>& points, const TVehicle& e) {
   Contact c;
-  for (const TPoint& local : p.CollisionPoints) {
-    float wx, wy;
-    PlayerPointToWorld(p, local, wx, wy);
-    if (PointInHitBox(e, Round(wx), Round(wy)))
+  for (const TPoint& q : points) {
+    if (PointInHitBox(e, q.X, q.Y))
       c.inside = true;
     else
       c.outside = true;
@@ -509,7 +535,7 @@ Contact Probe(const PlayerState& p, const TVehicle& e) {
   return c;
 }
 
-void CollideWith(Game& g, SVehicle& e, float f) {
+void CollideWith(Game& g, SVehicle& e, ProbePoints& probes, float f) {
   PlayerState& p = g.player;
   const float alt = p.PlayerAltitude;
   if (e.Flags & entity_flag::kInactive) return;
@@ -518,15 +544,15 @@ void CollideWith(Game& g, SVehicle& e, float f) {
   if (!(e.X - reach < p.PlayerX && p.PlayerX < e.X + reach && e.Y - reach < p.PlayerY && p.PlayerY < e.Y + reach))
     return;
 
-  const Contact c = Probe(p, e);
+  const Contact c = Probe(probes.For(p), e);
   const uint8_t kind = e.LandingKind;
   float& climb = p.PlayerClimbRate;
   const bool dry = Has(p, pf::kOutOfFuel);
   const bool gentle = !dry || p.Autorotation || std::fabs(climb) <= kSafeDescentOnEntity;
 
   // Setting down on a pad.
-  if (!Has(p, pf::kCrashing) && std::fabs(p.PlayerSpeed) < kCrashSpeed && e.Altitude < p.PlayerAltitude &&
-      climb != 0 && std::fabs(climb) <= kSafeDescentOnEntity &&
+  if (!Has(p, pf::kCrashing) && std::fabs(p.PlayerSpeed) < kCrashSpeed && e.Altitude < p.PlayerAltitude && climb != 0 &&
+      std::fabs(climb) <= kSafeDescentOnEntity &&
       ((kind == 12 && c.inside) || (kind >= 8 && kind <= 11 && c.inside && !c.outside))) {
     if (dry) DryTouchdown(g);
     if (!Has(p, pf::kDestroyed)) Say(g, "Landing|Přistání", 5, true);
@@ -598,10 +624,10 @@ void CollideWith(Game& g, SVehicle& e, float f) {
 
   // What becomes of the entity.
   const bool nowAbove = e.Altitude > p.PlayerAltitude;
-  const bool survives = kind != 0 && kind != 3 && !((kind == 8 || kind == 10) && (c.outside || nowAbove)) &&
-                        !((kind == 5 || kind == 7) && nowAbove) &&
-                        ((climb != 0 && !Has(p, pf::kCrashing) && std::fabs(climb) <= kSafeDescentOnEntity) ||
-                         kind == 1);
+  const bool survives =
+      kind != 0 && kind != 3 && !((kind == 8 || kind == 10) && (c.outside || nowAbove)) &&
+      !((kind == 5 || kind == 7) && nowAbove) &&
+      ((climb != 0 && !Has(p, pf::kCrashing) && std::fabs(climb) <= kSafeDescentOnEntity) || kind == 1);
   if (!survives && !(e.Flags & entity_flag::kCollisionProof) && p.callouts.destroyByCollision)
     p.callouts.destroyByCollision(g, e);
 }
@@ -610,7 +636,8 @@ void CollideWithEntities(Game& g, float f) {
   PlayerState& p = g.player;
   if (Has(p, pf::kDestroyed) || (g.mission.MissionNumber == 16 && g.mission.MissionOutcome == 1)) return;
   // A rammed entity may be removed, and with it others; the walk survives that.
-  g.world.entityList.Walk([&](SVehicle* e) { CollideWith(g, *e, f); });
+  ProbePoints probes;
+  g.world.entityList.Walk([&](SVehicle* e) { CollideWith(g, *e, probes, f); });
 }
 
 }  // namespace
@@ -749,8 +776,7 @@ void UpdatePlayerShadow(Game& g) {
     const int32_t top = e->Altitude + e->BodyHeight;
     if (top <= roof || top > alt) continue;
     const float reach = static_cast<float>(e->BoxTop + e->BoxBottom + e->BoxLeft + e->BoxRight);
-    if (!(e->X - reach < p.PlayerX && p.PlayerX < e->X + reach && e->Y - reach < p.PlayerY &&
-          p.PlayerY < e->Y + reach))
+    if (!(e->X - reach < p.PlayerX && p.PlayerX < e->X + reach && e->Y - reach < p.PlayerY && p.PlayerY < e->Y + reach))
       continue;
     const int32_t t = (alt - e->Altitude) / kObliqueDivisor;
     if (PointInHitBox(*e, Round(p.PlayerX) + t, Round(p.PlayerY) + t)) roof = top;

@@ -72,7 +72,7 @@ constexpr float kFreeFall = 0.275f;
 constexpr float kCrashSpeed = 7.0f;
 constexpr float kSafeDescentOnTerrain = 8.0f;
 constexpr float kSafeDescentOnEntity = 6.0f;
-constexpr int kSlopeLimit = 6;   // height units over 20 world units ahead
+constexpr int kSlopeLimit = 6;  // height units over 20 world units ahead
 constexpr float kEdgeTurn = 3.0f;
 constexpr int kMapMargin = 1200;
 constexpr int kObliqueDivisor = 6;
@@ -151,7 +151,7 @@ struct PlayerState : TVrtulnik {
   float MaxSpeed = 14.0f;
   uint32_t DeathTick = 0;  // destroyed, or came to rest without fuel; 0 = neither
   uint32_t AutorotationTick = 0;
-  float Odometer = 0;        // counting only while positive
+  float Odometer = 0;         // counting only while positive
   bool Invulnerable = false;  // cheat toggle
   // Set while the helicopter touches a live wire this frame.
   bool ElectricContact = false;

@@ -112,7 +112,8 @@ void DrawPlayerHelicopter(Game& g) {
   const Color shade = DarkenedColor(0xFFFFFF, g.weather.Darkness, 0x141414);
   s.DrawImageRotatedTinted(pic.shadow, sx + o, sy + o, a, scale, shade, 0, blend::kDarken);
   s.DrawImageRotatedTinted(pic.rotorShadow, sx + o, sy + o, r, scale, shade, 0, blend::kDarken);
-  if (pic.SlowRotor) s.DrawImageRotatedTinted(pic.rotorShadow, sx + o, sy + o, 255 - r, scale, shade, 0, blend::kDarken);
+  if (pic.SlowRotor)
+    s.DrawImageRotatedTinted(pic.rotorShadow, sx + o, sy + o, 255 - r, scale, shade, 0, blend::kDarken);
   s.DrawImageRotated(pic.body, sx, sy, a, scale, 0, blend::kAlpha);
   const uint32_t faint = blend::kColorAlpha | blend::kAlpha;
   s.DrawImageRotatedTinted(pic.rotor, sx, sy, r, scale, 0x44FFFFFF, 0, faint);
