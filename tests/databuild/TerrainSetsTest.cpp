@@ -17,15 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The terrain sets as the game reads them: built once from the real content into a scratch tree
-// and read back through the game's own readers.
+// The terrain sets as the game reads them: the build wrote them into the game's tree from the real
+// content; they are read back through the game's own readers.
 struct BuiltSets {
-  fs::path root = fs::temp_directory_path() / ("orbane-terrainsets-" + std::to_string(getpid()));
+  fs::path root = ORBANE_GAME_DIR;
   std::map<int, std::vector<AgfPixels>> pictures;
   std::map<int, std::vector<TileDef>> defs;
 
   BuiltSets() {
-    BuildTerrainSets(ORBANE_CONTENT_DIR, root);
     GamePaths paths(root);
     size_t n = TileCatalogue().size();
     for (int t = 1; t <= kTerrainSetCount; ++t) {
@@ -42,7 +41,6 @@ struct BuiltSets {
       }
     }
   }
-  ~BuiltSets() { fs::remove_all(root); }
 };
 
 const BuiltSets& Sets() {

@@ -1,4 +1,4 @@
-// Builds the vehicle databases once into a scratch directory and checks them through the
+// Checks the vehicle databases the build wrote into the game's tree through the
 // independent reader: every picture the table promises, with its pattern grid, where the game
 // searches for it.
 #include <gtest/gtest.h>
@@ -34,10 +34,9 @@ uint32_t PixelOf(const AgfPixels& im, int pattern, int x, int y) {
 class VehicleDatabases : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const fs::path dir = fs::path(::testing::TempDir()) / "orbane_vehicle_art";
-    fs::remove_all(dir);
-    BuildVehicleArt(dir, dir);
-    const GamePaths paths(dir);
+    // The build writes the tree with this very builder; reading it back spares every test process
+    // a build of its own.
+    const GamePaths paths{fs::path(ORBANE_GAME_DIR)};
     // The game stops searching at the first missing file.
     for (int k = 1; paths.Exists("GRAPHICS\\Objects" + std::to_string(k) + ".vtd"); ++k)
       files_.push_back(testing::ReadTestDb(paths.Resolve("GRAPHICS\\Objects" + std::to_string(k) + ".vtd")));
