@@ -117,7 +117,11 @@ void LoadPilots(PilotsState& s, const GamePaths& paths, std::string_view default
   LoadPilotRecord(s, paths);
 }
 
-void SavePilots(const PilotsState& s, const GamePaths& paths) { WriteTextLines(paths.Resolve(kPilotsFile), s.PilotLines); }
+void SavePilots(const PilotsState& s, const GamePaths& paths) {
+  // A roster never loaded (start-up stopped before it) must not empty the file on the way out.
+  if (s.PilotLines.empty()) return;
+  WriteTextLines(paths.Resolve(kPilotsFile), s.PilotLines);
+}
 
 void LoadPilotRecord(PilotsState& s, const GamePaths& paths) {
   const std::filesystem::path file = paths.Resolve(PilotRecordPath(CurrentPilotName(s)));
@@ -135,6 +139,7 @@ void LoadPilotRecord(PilotsState& s, const GamePaths& paths) {
 }
 
 void SavePilotRecord(const PilotsState& s, const GamePaths& paths) {
+  if (s.PilotLines.empty()) return;
   WriteBinaryFile(paths.Resolve(PilotRecordPath(CurrentPilotName(s))),
                   std::vector<uint8_t>(s.EarnedAwards.begin(), s.EarnedAwards.end()));
 }

@@ -45,11 +45,12 @@ std::string PilotNameOfRecordPath(std::string_view gamePath);
 // DATA\Pilots.dat into the state with the first pilot current and his record loaded. A missing or
 // unreadable file throws GameError.
 void LoadPilots(PilotsState& s, const GamePaths& paths, std::string_view defaultName);
-// Writes every pilot line to DATA\Pilots.dat in list order.
+// Writes every pilot line to DATA\Pilots.dat in list order; nothing while no roster is loaded.
 void SavePilots(const PilotsState& s, const GamePaths& paths);
 
 // The current pilot's record from his file; a pilot without one gets a clear record, written at once.
 void LoadPilotRecord(PilotsState& s, const GamePaths& paths);
+// Nothing while no roster is loaded.
 void SavePilotRecord(const PilotsState& s, const GamePaths& paths);
 
 // The front end's pilot actions. Each saves the record of the pilot who stops being current first;

@@ -73,6 +73,7 @@ TEST(Pilots, RecordPathsStayInsideData) {
   }
   // Whatever the name, the record lands in DATA.
   testing::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "DATA");
   PilotsState s;
   for (const std::string name : {"../../escaped", "/tmp/escaped", "..\\up", "a\nb"}) {
     s.PilotLines = {"a" + name};
@@ -128,6 +129,11 @@ TEST(Pilots, LoadSaveRoundTripAndRecords) {
     EXPECT_NE(std::string(e.what()).find("Tom.etr"), std::string::npos) << e.what();
   }
   EXPECT_THROW(LoadPilots(again, GamePaths(dir.path() / "nowhere"), "x"), GameError);
+  // A shutdown after a start-up that never got to the roster leaves the file alone.
+  SavePilots(PilotsState{}, paths);
+  SavePilotRecord(PilotsState{}, paths);
+  EXPECT_EQ(ReadTextLines(paths.Resolve("DATA\\Pilots.dat")), s.PilotLines);
+  EXPECT_FALSE(paths.Exists("DATA\\%.etr"));
 }
 
 TEST(Pilots, EmptyPilotsFileGivesOneDefaultPilot) {
@@ -142,6 +148,7 @@ TEST(Pilots, EmptyPilotsFileGivesOneDefaultPilot) {
 
 TEST(Pilots, AddRenameDelete) {
   testing::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "DATA");
   const GamePaths paths(dir.path());
   PilotsState s;
   s.PilotLines = {"eTom"};
