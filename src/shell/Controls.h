@@ -17,16 +17,16 @@ struct KeyBindings {
   uint8_t KeyTailRight = key::kLeft;
   uint8_t KeyForward = key::kUp;
   uint8_t KeyBackward = key::kDown;
-  uint8_t KeyClimb = 0x1E;         // A
-  uint8_t KeyDive = 0x2C;          // Z
+  uint8_t KeyClimb = 0x1E;  // A
+  uint8_t KeyDive = 0x2C;   // Z
   uint8_t KeyFirePrimary = key::kLeftCtrl;
   uint8_t KeySpecial = key::kSpace;
-  uint8_t KeyRadarZoom = 0x4E;     // keypad +
-  uint8_t KeyRadarUnzoom = 0x4A;   // keypad -
+  uint8_t KeyRadarZoom = 0x4E;    // keypad +
+  uint8_t KeyRadarUnzoom = 0x4A;  // keypad -
   // The radio keys stay off L, N and R, which the lights, night vision and radar mode own.
-  uint8_t KeyBandDown = 0x33;      // ,
-  uint8_t KeyBandUp = 0x34;        // .
-  uint8_t KeyRadioToggle = 0x32;   // M
+  uint8_t KeyBandDown = 0x33;     // ,
+  uint8_t KeyBandUp = 0x34;       // .
+  uint8_t KeyRadioToggle = 0x32;  // M
   uint8_t KeyFireSecondary = key::kLeftShift;
   uint8_t JoystickEnabled = 0;
   // 1..10; the turn rate dies away by its square root when the turn keys are let go.

@@ -63,7 +63,8 @@ TEST(Pilots, RecordPathsStayInsideData) {
     std::string path;
   };
   const std::string jiri = Utf8ToCp1250("Jiří");
-  for (const Case& t : {Case{"Tom", "DATA\\Tom.etr"}, Case{Utf8ToCp1250("Eva Nová-2."), "DATA\\Eva Nov\xC3\xA1-2..etr"},
+  for (const Case& t : {Case{"Tom", "DATA\\Tom.etr"},
+                        Case{Utf8ToCp1250("Eva Nová-2."), "DATA\\Eva Nov\xC3\xA1-2..etr"},
                         Case{jiri, "DATA\\Ji\xC5\x99\xC3\xAD.etr"}, Case{"..", "DATA\\%2E2E.etr"},
                         Case{"../x", "DATA\\%2E2E2F78.etr"}, Case{"a\\b", "DATA\\%615C62.etr"},
                         Case{"a/b", "DATA\\%612F62.etr"}, Case{"", "DATA\\%.etr"}, Case{"x\ty", "DATA\\%780979.etr"},
