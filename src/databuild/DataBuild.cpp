@@ -9,6 +9,7 @@
 #include "databuild/LauncherData.h"
 #include "databuild/MissionCompiler.h"
 #include "databuild/MusicComposer.h"
+#include "databuild/PlayerFiles.h"
 #include "databuild/SoundSynth.h"
 #include "databuild/TerrainSets.h"
 #include "databuild/TextData.h"
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 void BuildGameData(const fs::path& content, const fs::path& out) {
   for (const char* dir : {"DATA", "GRAPHICS", "MISSIONS", "MUSIC"}) fs::create_directories(out / dir);
   BuildTextData(content, out);
+  BuildPlayerFiles(content, out);
   BuildGameFonts(out);
   BuildInterfaceArt(out);
   BuildVehicleArt(content, out);

@@ -93,6 +93,12 @@ void StartUp(Game& g) {
   g.text.MessageAge = now;
   // 15. Award names.
   LoadAwardsText(g);
+  // 16. Key bindings and pilots (the menus built on them come later).
+  const ControlsFile controls = ReadControls(g.paths().Resolve("DATA\\Controls.dat"));
+  g.controls = controls.keys;
+  g.shell.HighestMission = controls.HighestMission;
+  g.shell.ControlsLoaded = true;
+  LoadPilots(g.pilots, g.paths(), PickText("New player|Nový hráč", g.settings.Language));
   // 17. Pictures, then the fonts.
   LoadInterfaceImages(g.gfx, g.paths(), g.surface());
   LoadGameFonts(g.fonts, g.paths(), g.surface());
@@ -250,6 +256,15 @@ void FormClose(Game& g) { ShutDown(g); }
 void ShutDown(Game& g) {
   if (g.shell.Terminating) return;
   g.shell.Terminating = true;
+  // 2.-4. The player's files. A write that fails must not keep the window from closing.
+  try {
+    SavePilotRecord(g.pilots, g.paths());
+    SavePilots(g.pilots, g.paths());
+    if (g.shell.ControlsLoaded)
+      SaveControls(g.paths().Resolve("DATA\\Controls.dat"), g.controls, g.shell.HighestMission);
+  } catch (const GameError& e) {
+    std::cerr << "orbane: " << e.what() << "\n";
+  }
   ReleaseInterfaceImages(g.gfx, g.surface());
   ReleaseVehicleImages(g.gfx, g.surface());
   UnloadFont(g.fonts.PowerFont1, g.surface());

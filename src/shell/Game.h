@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "shell/Controls.h"
 #include "shell/Fonts.h"
+#include "shell/Pilots.h"
 #include "shell/FrozenClock.h"
 #include "shell/Pointer.h"
 #include "shell/Settings.h"
@@ -73,6 +74,8 @@ struct ShellState {
   uint32_t MenuEntryTick = 0;
   bool AppActive = true;
   uint64_t FrameNumber = 0;  // frames run since start-up
+  uint8_t HighestMission = 1;  // the highest mission any pilot has reached (controls file)
+  bool ControlsLoaded = false;  // only what was read is written back
   PointerState Pointer;       // the software mouse pointer, in screen pixels
   bool IgnoreMouse = false;  // the menus wait until every mouse button is up
   std::string TypedText;     // Windows-1250 characters typed during a pause
@@ -128,6 +131,7 @@ class Game {
   MissionBookkeeping mission;
   PlayerState player;
   KeyBindings controls;
+  PilotsState pilots;
   TerrainState terrain;
   WorldLists world;
   CameraState camera;

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "shell/Controls.h"
+
 namespace orbane::testing {
 namespace fs = std::filesystem;
 
@@ -28,6 +30,8 @@ void TempDir::WriteLines(const std::string& gamePath, const std::vector<std::str
 void WriteMinimalTree(const TempDir& dir) {
   dir.WriteLines("DATA\\Settings.dat", {"1", "800", "600", "32", "1", "5", "3", "1"});
   dir.WriteLines("DATA\\Awards.dat", {"First award|První vyznamenání", "Second award|Druhé vyznamenání"});
+  dir.WriteLines("DATA\\Controls.dat", ControlsLines(KeyBindings{}, 1));
+  dir.WriteLines("DATA\\Pilots.dat", {"aTest pilot"});
 }
 
 TestGame::TestGame(const fs::path& root, uint32_t startTick) : clock(startTick) {

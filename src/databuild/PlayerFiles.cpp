@@ -1,0 +1,31 @@
+#include "databuild/PlayerFiles.h"
+
+#include <algorithm>
+
+#include "databuild/TextData.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "shell/Controls.h"
+#include "shell/Pilots.h"
+
+namespace orbane {
+
+std::vector<std::string> DefaultControlsLines() { return ControlsLines(KeyBindings{}, 1); }
+
+void BuildPlayerFiles(const std::filesystem::path& content, const std::filesystem::path& out) {
+  const GamePaths paths(out);
+  std::filesystem::create_directories(out / "DATA");
+  const std::filesystem::path source = content / "data" / "Pilots.txt";
+  const std::vector<uint8_t> bytes = ReadBinaryFile(source);
+  std::vector<std::string> lines =
+      ConvertUtf8Lines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), source.string());
+  // The game reads whatever it finds; shipping a roster it would have to mend helps nobody.
+  const std::vector<std::string> pilots = ParsePilotLines(lines, "");
+  if (pilots.size() != lines.size() ||
+      !std::all_of(pilots.begin(), pilots.end(), [](const std::string& p) { return ProgressOf(p) >= 1; }))
+    throw GameError(source.string() + ": every line must be a pilot: a code character and a name");
+  WriteTextLines(paths.Resolve("DATA\\Pilots.dat"), pilots);
+  WriteTextLines(paths.Resolve("DATA\\Controls.dat"), DefaultControlsLines());
+}
+
+}  // namespace orbane
