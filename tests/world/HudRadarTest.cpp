@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "entities/WorldLists.h"
-#include "tests/world/HudTestSupport.h"
+#include "world/HudTestSupport.h"
 #include "world/Hud.h"
 #include "world/Radar.h"
 
@@ -244,7 +244,7 @@ TEST(HudRadar, ScriptedMomentsBlankTheContents) {
 }
 
 // Zoom keys, toggles and their repeat guard.
-struct KeyCase : ::testing::Test {
+struct HudKeys : ::testing::Test {
   HudGame h;
   Game& g = h.g();
   void Press(int code, bool down = true) { g.shell.Input.keys[static_cast<size_t>(code)] = down; }
@@ -256,7 +256,7 @@ struct KeyCase : ::testing::Test {
   }
 };
 
-TEST_F(KeyCase, ZoomStepsAndStops) {
+TEST_F(HudKeys, ZoomStepsAndStops) {
   Press(g.controls.KeyRadarZoom);
   std::vector<int> ranges;
   for (int i = 0; i < 7; ++i) {
@@ -278,7 +278,7 @@ TEST_F(KeyCase, ZoomStepsAndStops) {
   EXPECT_EQ(g.instruments.RadarRange, 1);
 }
 
-TEST_F(KeyCase, RadarModeKeyAcceptsOnePressPer200Ms) {
+TEST_F(HudKeys, RadarModeKeyAcceptsOnePressPer200Ms) {
   Press(kKeyRadarMode);
   Frame();
   EXPECT_EQ(g.instruments.RadarMode, 2);
@@ -300,7 +300,7 @@ TEST_F(KeyCase, RadarModeKeyAcceptsOnePressPer200Ms) {
   EXPECT_EQ(g.instruments.RadarMode, 2);
 }
 
-TEST_F(KeyCase, LightsAndNightVisionShareOneRepeatGuard) {
+TEST_F(HudKeys, LightsAndNightVisionShareOneRepeatGuard) {
   EXPECT_TRUE(g.instruments.LightsOn);
   Press(kKeyLights);
   Press(kKeyNightVision);
@@ -312,7 +312,7 @@ TEST_F(KeyCase, LightsAndNightVisionShareOneRepeatGuard) {
   EXPECT_TRUE(g.instruments.NightVision);
 }
 
-TEST_F(KeyCase, DeadKeys) {
+TEST_F(HudKeys, DeadKeys) {
   struct Case {
     const char* why;
     uint32_t flags;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Cp1250.h"
-#include "tests/world/HudTestSupport.h"
+#include "world/HudTestSupport.h"
 
 namespace orbane {
 namespace {
