@@ -103,6 +103,8 @@ struct InstrumentState {
   uint16_t RadarRange = 20;
   bool LightsOn = true;
   bool NightVision = false;
+  uint32_t ToggleKeyTick = 0;  // the searchlight or night-vision key last accepted
+  uint32_t RadarKeyTick = 0;   // the radar mode key last accepted
 };
 
 

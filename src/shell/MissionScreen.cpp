@@ -4,23 +4,13 @@
 #include "shell/FrameLoop.h"
 #include "shell/Screens.h"
 #include "world/Camera.h"
+#include "world/Hud.h"
 #include "world/Player.h"
 #include "world/TerrainDraw.h"
 
 namespace orbane {
 
 namespace {
-
-// The message log, oldest line at the top; the kind digit picks the colour and is not drawn.
-void DrawMessageLog(Game& g) {
-  int i = 0;
-  for (const std::string& line : g.text.MessageLog) {
-    if (line.empty()) continue;
-    DrawShadowText(g.surface(), g.fonts, std::string_view(line).substr(1), 4, static_cast<float>(22 + 14 * i),
-                   MessageColor(line[0]));
-    ++i;
-  }
-}
 
 // A decided mission ends 6001 ms after its outcome, unless Escape ended it already.
 void OutcomeCheck(Game& g) {
@@ -36,6 +26,7 @@ void MissionFrame(Game& g) {
   if (g.shell.Paused || !g.shell.AppActive) g.shell.FrameFactor = 0;
   ExpireMessages(g.text, g.shell.FrameTick, GameSpeedFactor(g.settings.GameSpeed));
 
+  InstrumentKeys(g);
   PlayerStep(g);
   UpdateCamera(g);
 
@@ -46,7 +37,7 @@ void MissionFrame(Game& g) {
   DrawCraters(g);
   UpdatePlayerShadow(g);
   DrawListPass(g);
-  DrawMessageLog(g);
+  DrawHud(g);
   s.EndFrame();
   s.PresentFrame();
 
