@@ -1,6 +1,8 @@
 #include "audio/Sound.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "audio/WaveList.h"
 #include "platform/SoundDevice.h"
@@ -8,24 +10,19 @@
 namespace orbane {
 
 SoundSourceTable InitialSoundSources() {
+  // Slots 1..15 play waves 0..14; these follow, and every later slot plays wave 0.
+  static constexpr uint16_t kWavesFrom16[] = {17, 18, 13, 40, 45, 46, 47, 48, 13, 13, 13};
+  // Big machines carry further than the 6000 units of everything else; the hydrant hardly at all.
+  static constexpr std::pair<int, uint16_t> kRanges[] = {{4, 16000},  {7, 10000},  {15, 16000},
+                                                         {20, 16000}, {21, 20000}, {22, 3200}};
   SoundSourceTable t{};
   t[kExplosionSlot] = SoundSource{19, 10000, kNoSourceNearby, 0};
   for (int n = 1; n <= kEngineSlotCount; ++n) {
-    uint16_t wave = 0;
-    if (n <= 15) wave = static_cast<uint16_t>(n - 1);
-    else if (n <= 26) {
-      static constexpr uint16_t kWaves16To26[] = {17, 18, 13, 40, 45, 46, 47, 48, 13, 13, 13};
-      wave = kWaves16To26[n - 16];
-    }
-    uint16_t range = 6000;
-    switch (n) {
-      case 4: case 15: case 20: range = 16000; break;
-      case 7: range = 10000; break;
-      case 21: range = 20000; break;
-      case 22: range = 3200; break;
-      default: break;
-    }
-    t[static_cast<size_t>(n)] = SoundSource{wave, range, kNoSourceNearby, 0};
+    SoundSource& s = t[static_cast<size_t>(n)];
+    if (n <= 15) s.Wave = static_cast<uint16_t>(n - 1);
+    if (n >= 16 && n < 16 + static_cast<int>(std::size(kWavesFrom16))) s.Wave = kWavesFrom16[n - 16];
+    for (const auto& [slot, range] : kRanges)
+      if (slot == n) s.Range = range;
   }
   return t;
 }
@@ -51,7 +48,8 @@ void ScaleAllWaveFrequencies(AudioState& audio, float scale) {
   audio.FrequencyScale = scale;
   if (!audio.device) return;
   for (int i = 0; i < audio.device->Count(); ++i)
-    audio.device->SetFrequency(i, static_cast<int32_t>(std::nearbyint(audio.device->OwnRate(i) * static_cast<double>(scale))));
+    audio.device->SetFrequency(
+        i, static_cast<int32_t>(std::nearbyint(audio.device->OwnRate(i) * static_cast<double>(scale))));
 }
 
 void StopAllSoundsExcept(AudioState& audio, std::string_view keep) {

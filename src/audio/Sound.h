@@ -20,8 +20,8 @@ constexpr int32_t kSilentVolume = -10000;
 // 1..50 loop while a mission runs and follow the nearest entity of their kind; the explosion slot
 // plays one-shots.
 struct SoundSource {
-  uint16_t Wave = 0;         // wave list position
-  uint16_t Range = 6000;     // hearing range in world units
+  uint16_t Wave = 0;          // wave list position
+  uint16_t Range = 6000;      // hearing range in world units
   uint16_t Nearest = 0xFFFF;  // nearest claiming entity in the current frame; 0xFFFF = none
   uint8_t Flag = 0;
 };

@@ -46,8 +46,8 @@ Placement PlaceSound(double listenerX, double listenerY, double x, double y, int
   return p;
 }
 
-void PlacedOneShot(AudioState& audio, Random& random, int slot, double x, double y, double listenerX,
-                   double listenerY, float timeScale) {
+void PlacedOneShot(AudioState& audio, Random& random, int slot, double x, double y, double listenerX, double listenerY,
+                   float timeScale) {
   if (slot < 0 || slot > kEngineSlotCount) return;
   const SoundSource& source = audio.SoundSources[static_cast<size_t>(slot)];
   const int32_t hertz =
@@ -67,8 +67,8 @@ void PlaySoundPlaced(AudioState& audio, int position, double x, double y, double
   PlaySound(audio, position);
 }
 
-void PlaySoundPlaced(AudioState& audio, std::string_view name, double x, double y, double listenerX,
-                     double listenerY, int32_t range) {
+void PlaySoundPlaced(AudioState& audio, std::string_view name, double x, double y, double listenerX, double listenerY,
+                     int32_t range) {
   const Placement p = PlaceSound(listenerX, listenerY, x, y, range);
   SetSoundPan(audio, name, p.pan);
   SetSoundVolume(audio, name, p.volume);

@@ -34,13 +34,13 @@ Placement PlaceSound(double listenerX, double listenerY, double x, double y, int
 // round((7750 + random(1500)) x timeScale), pan and volume by the slot's range, then play. Other
 // slot numbers do nothing. The random draw happens with or without a device, so that a silent
 // run repeats a sounding one.
-void PlacedOneShot(AudioState& audio, Random& random, int slot, double x, double y, double listenerX,
-                   double listenerY, float timeScale);
+void PlacedOneShot(AudioState& audio, Random& random, int slot, double x, double y, double listenerX, double listenerY,
+                   float timeScale);
 // Pan and volume of the item at `position` by the placement rule with `range`, then play.
 void PlaySoundPlaced(AudioState& audio, int position, double x, double y, double listenerX, double listenerY,
                      int32_t range = kNearSoundRange);
-void PlaySoundPlaced(AudioState& audio, std::string_view name, double x, double y, double listenerX,
-                     double listenerY, int32_t range = kNearSoundRange);
+void PlaySoundPlaced(AudioState& audio, std::string_view name, double x, double y, double listenerX, double listenerY,
+                     int32_t range = kNearSoundRange);
 
 // An engine slot's wave silenced and started looping (an entity with that EngineSound appeared).
 // Slots outside 1..50 do nothing.

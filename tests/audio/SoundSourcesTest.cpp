@@ -67,9 +67,9 @@ TEST(SoundSources, InitialTable) {
   EXPECT_EQ(t[kExplosionSlot].Wave, 19);
   EXPECT_EQ(t[kExplosionSlot].Range, 10000);
   // slot -> wave
-  const std::vector<std::pair<int, int>> waves = {{1, 0},   {2, 1},   {15, 14}, {16, 17}, {17, 18}, {18, 13},
-                                                  {19, 40}, {20, 45}, {21, 46}, {22, 47}, {23, 48}, {24, 13},
-                                                  {26, 13}, {27, 0},  {50, 0}};
+  const std::vector<std::pair<int, int>> waves = {{1, 0},   {2, 1},   {15, 14}, {16, 17}, {17, 18},
+                                                  {18, 13}, {19, 40}, {20, 45}, {21, 46}, {22, 47},
+                                                  {23, 48}, {24, 13}, {26, 13}, {27, 0},  {50, 0}};
   for (auto [slot, wave] : waves) EXPECT_EQ(t[static_cast<size_t>(slot)].Wave, wave) << "slot " << slot;
   for (int n = 1; n <= kEngineSlotCount; ++n) {
     const SoundSource& s = t[static_cast<size_t>(n)];
@@ -229,8 +229,9 @@ TEST(SoundSources, AmbientByDayAndNight) {
   };
   // A frame factor of 1000 makes the odds 1 in round(0.5) = 0: a sure play.
   const Case cases[] = {
-      {"day", 1, 1000, 0, 16},        {"dusk still day", 1, 1000, 15.9f, 16}, {"night", 1, 1000, 16, 15},
-      {"mission 7 has none", 7, 1000, 0, -1}, {"mission 15", 15, 1000, 0, -1}, {"mission 16", 16, 1000, 0, -1},
+      {"day", 1, 1000, 0, 16},         {"dusk still day", 1, 1000, 15.9f, 16},
+      {"night", 1, 1000, 16, 15},      {"mission 7 has none", 7, 1000, 0, -1},
+      {"mission 15", 15, 1000, 0, -1}, {"mission 16", 16, 1000, 0, -1},
       {"mission 17", 17, 1000, 0, -1}, {"a paused frame", 1, 0, 0, -1},
   };
   for (const Case& c : cases) {
@@ -292,9 +293,12 @@ TEST(MixerBalance, PanAndVolumeRoundTrip) {
     int32_t volume, pan;
   };
   const Case cases[] = {
-      {65535, 65535, 0, 65535, 65535, 0},    {65535, 0, 0, 65535, 65535, -32767},
-      {0, 65535, 0, 65535, 65535, 32767},    {30000, 15000, 0, 65535, 30000, -16383},
-      {0, 0, 0, 65535, 0, 0},                {100, 50, 0, 0, 100, 0},
+      {65535, 65535, 0, 65535, 65535, 0},
+      {65535, 0, 0, 65535, 65535, -32767},
+      {0, 65535, 0, 65535, 65535, 32767},
+      {30000, 15000, 0, 65535, 30000, -16383},
+      {0, 0, 0, 65535, 0, 0},
+      {100, 50, 0, 0, 100, 0},
   };
   for (const Case& c : cases) {
     const PanAndVolume pv = CalcPanAndVolume(c.left, c.right, c.min, c.max);
