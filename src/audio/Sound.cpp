@@ -121,6 +121,11 @@ void SetSoundVolume(AudioState& audio, int position, int32_t volume) {
   if (SoundDevice* d = DeviceAt(audio, position)) d->SetVolume(position, volume);
 }
 
+int32_t SoundFrequency(const AudioState& audio, int position) {
+  if (!audio.device || position < 0 || position >= audio.device->Count()) return 0;
+  return audio.device->Frequency(position);
+}
+
 PanAndVolume CalcPanAndVolume(int32_t left, int32_t right, int32_t minimum, int32_t maximum) {
   PanAndVolume out;
   out.volume = std::max(left, right);

@@ -75,6 +75,9 @@ void StopSound(AudioState& audio, int position);
 void SetSoundFrequency(AudioState& audio, int position, int32_t hertz);
 void SetSoundPan(AudioState& audio, int position, int32_t pan);
 void SetSoundVolume(AudioState& audio, int position, int32_t volume);
+// The frequency an item plays at (a script hands one engine's pitch on to another); 0 without a
+// device or for a position outside the list.
+int32_t SoundFrequency(const AudioState& audio, int position);
 
 // A stereo volume control held as one volume and a balance. The balance runs from -half (all
 // left) to +half (all right), half being (maximum - minimum) div 2 of the control's range.

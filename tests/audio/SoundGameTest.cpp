@@ -44,8 +44,9 @@ TEST(SoundGame, EntitiesStartTheirEnginesAndThePlayerListens) {
   g.shell.TimeScale = 0.5f;
   PlacedOneShot(g, kExplosionSlot, 2000, 2000);
   EXPECT_EQ(device.Volume(19), 0);
-  EXPECT_GE(device.Frequency(19), 3875);
-  EXPECT_LE(device.Frequency(19), 4625);
+  EXPECT_GE(SoundFrequency(g.audio, 19), 3875);
+  EXPECT_LE(SoundFrequency(g.audio, 19), 4625);
+  EXPECT_EQ(SoundFrequency(g.audio, 999), 0);
 
   PlaySoundNear(g, "Splash1", 2000 - 3000, 2000);
   EXPECT_EQ(device.Volume(28), -5000);
