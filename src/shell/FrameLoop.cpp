@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/MusicVolume.h"
+#include "audio/SoundSources.h"
 #include "platform/Errors.h"
 #include "shell/Screens.h"
 #include "world/Player.h"
@@ -117,6 +118,7 @@ void StartUp(Game& g) {
   services.currentTick = [&g] { return g.Now(); };
   services.loadVehicleImages = VehicleImageLoader(g.gfx, g.platform.paths, g.surface());
   services.random = &g.random;
+  services.startEngineSound = [&g](int slot) { StartEngineSound(g.audio, slot); };
   InitPlayerRecord(g);
   // 21. The title screen's timing starts here.
   g.shell.TitleStartTick = g.Now();
