@@ -1,5 +1,6 @@
 // The frame of a running mission: the player moves, the picture is built from the ground up, the
 // mission is judged, and the instruments go on top.
+#include "audio/SoundSources.h"
 #include "entities/DrawPass.h"
 #include "shell/FrameLoop.h"
 #include "shell/Screens.h"
@@ -35,8 +36,11 @@ void MissionFrame(Game& g) {
   s.ClearScreen(0);
   DrawTerrain(g);
   DrawCraters(g);
+  // The entities' engines are heard from wherever they stand, until they move.
+  UpdateLoopedSources(g);
   UpdatePlayerShadow(g);
   DrawListPass(g);
+  AmbientSoundStep(g);
   DrawHud(g);
   s.EndFrame();
   s.PresentFrame();
