@@ -9,6 +9,7 @@
 #include "platform/ScriptedInput.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
+#include "shell/HeadlessRig.h"
 #include "world/MissionFiles.h"
 #include "world/MissionStart.h"
 #include "world/Terrain.h"
@@ -34,18 +35,8 @@ fs::path LargeMapTree() {
 
 void BM_MissionStartOfA255x255Map(benchmark::State& state) {
   const fs::path root = LargeMapTree();
-  NullBackend backend;
-  DrawSurface surface(backend);
-  VirtualClock clock;
-  ScriptedInput input;
-  Platform p;
-  p.surface = &surface;
-  p.input = &input;
-  p.clock = &clock;
-  p.paths = GamePaths(root);
-  p.headless = true;
-  p.fixedSeed = 1;
-  Game game(p);
+  HeadlessRig rig;
+  Game game(rig.MakePlatform(root));
   StartUp(game);
   for (auto _ : state) {
     StartMise(game, 1);

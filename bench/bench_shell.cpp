@@ -5,30 +5,19 @@
 #include "platform/ScriptedInput.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
+#include "shell/HeadlessRig.h"
 
 namespace orbane {
 namespace {
 
 void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
   for (auto _ : state) {
-    NullBackend backend;
-    DrawRecorder recorder;
-    DrawSurface surface(backend);
-    surface.SetRecorder(&recorder);
-    VirtualClock clock;
-    ScriptedInput input;
-    Platform p;
-    p.surface = &surface;
-    p.input = &input;
-    p.clock = &clock;
-    p.paths = GamePaths(ORBANE_GAME_DIR);
-    p.headless = true;
-    p.fixedSeed = 1;
-    Game game(p);
+    HeadlessRig rig;
+    Game game(rig.MakePlatform(ORBANE_GAME_DIR));
     StartUp(game);
-    clock.Advance(20);
+    rig.clock.Advance(20);
     Vypocet(game);
-    benchmark::DoNotOptimize(recorder.framesPresented);
+    benchmark::DoNotOptimize(rig.recorder.framesPresented);
   }
 }
 BENCHMARK(BM_StartUpToFirstTitleFrame)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include "platform/SoundDevice.h"
 #include "audio/WaveList.h"
 #include "shell/FrameLoop.h"
+#include "shell/HeadlessRig.h"
 #include "shell/Options.h"
 #include "shell/StateDump.h"
 #include "world/MissionStart.h"
@@ -71,20 +72,12 @@ void StartRequestedMission(Game& game, const GameOptions& o) {
 }  // namespace
 
 int RunHeadless(const GameOptions& o) {
-  NullBackend backend;
-  DrawRecorder recorder;
-  DrawSurface surface(backend);
-  surface.SetRecorder(&recorder);
-  VirtualClock clock;
-  ScriptedInput input = o.input.empty() ? ScriptedInput() : ScriptedInput::FromFile(o.input.string());
-
-  Platform platform;
-  platform.surface = &surface;
-  platform.input = &input;
-  platform.clock = &clock;
-  platform.paths = GamePaths(o.root.empty() ? GamePaths::ProgramDirectory() : o.root);
-  platform.headless = true;
-  platform.fixedSeed = o.seed != 0 ? o.seed : 1;
+  HeadlessRig rig;
+  if (!o.input.empty()) rig.input = ScriptedInput::FromFile(o.input.string());
+  ScriptedInput& input = rig.input;
+  VirtualClock& clock = rig.clock;
+  Platform platform =
+      rig.MakePlatform(o.root.empty() ? GamePaths::ProgramDirectory() : o.root, o.seed != 0 ? o.seed : 1);
   // The headless device plays nothing and records every call.
   SoundDevice sound(SoundBackend::Headless);
   const std::string missingSounds = LoadWaveList(sound, platform.paths);

@@ -34,17 +34,8 @@ void WriteMinimalTree(const TempDir& dir) {
   dir.WriteLines("DATA\\Pilots.dat", {"aTest pilot"});
 }
 
-TestGame::TestGame(const fs::path& root, uint32_t startTick) : clock(startTick) {
-  surface.SetRecorder(&recorder);
-  Platform p;
-  p.surface = &surface;
-  p.input = &input;
-  p.clock = &clock;
-  p.paths = GamePaths(root);
-  p.headless = true;
-  p.fixedSeed = 1;
-  game = std::make_unique<Game>(p);
-}
+TestGame::TestGame(const fs::path& root, uint32_t startTick)
+    : HeadlessRig(startTick), game(std::make_unique<Game>(MakePlatform(root))) {}
 
 void TestGame::Frame(uint32_t ms) {
   // Window events reach the form in the message pass before the frame that polls the devices, as

@@ -10,6 +10,7 @@
 #include "platform/ScriptedInput.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
+#include "shell/HeadlessRig.h"
 
 namespace orbane::testing {
 
@@ -28,17 +29,12 @@ class TempDir {
 // The smallest tree the game starts from: settings and award names.
 void WriteMinimalTree(const TempDir& dir);
 
-struct TestGame {
+struct TestGame : HeadlessRig {
   explicit TestGame(const std::filesystem::path& root, uint32_t startTick = 1000);
   // One frame: the input scheduled for this frame happens and its window events are handled, then
   // the clock moves and the frame runs.
   void Frame(uint32_t ms = 20);
 
-  NullBackend backend;
-  DrawRecorder recorder;
-  DrawSurface surface{backend};
-  VirtualClock clock;
-  ScriptedInput input;
   std::unique_ptr<Game> game;
   uint64_t frame = 0;
 };
