@@ -47,9 +47,12 @@ void PlaySound(AudioState& audio, int position) {
 void ScaleAllWaveFrequencies(AudioState& audio, float scale) {
   audio.FrequencyScale = scale;
   if (!audio.device) return;
-  for (int i = 0; i < audio.device->Count(); ++i)
-    audio.device->SetFrequency(
-        i, static_cast<int32_t>(std::nearbyint(audio.device->OwnRate(i) * static_cast<double>(scale))));
+  // Outside missions this runs every frame; items already at their pitch are left alone, so the
+  // device (and a headless run's record of it) only hears of real changes.
+  for (int i = 0; i < audio.device->Count(); ++i) {
+    const auto hz = static_cast<int32_t>(std::nearbyint(audio.device->OwnRate(i) * static_cast<double>(scale)));
+    if (audio.device->Frequency(i) != hz) audio.device->SetFrequency(i, hz);
+  }
 }
 
 void StopAllSoundsExcept(AudioState& audio, std::string_view keep) {
