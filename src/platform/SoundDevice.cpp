@@ -139,25 +139,25 @@ void MixFrames(MixerState& state, float* stereo, int frames) {
 WaveData DecodeWav(const std::vector<uint8_t>& bytes, const std::string& what) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) throw GameError(what + ": " + SDL_GetError());
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   uint8_t* buf = nullptr;
   uint32_t len = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len))
+  if (!SDL_LoadWAV_RW(rw, 1, &wav, &buf, &len))
     throw GameError(what + ": not a usable WAV file (" + SDL_GetError() + ")");
   WaveData w;
-  w.rate = spec.freq;
-  w.channels = spec.channels;
+  w.rate = wav.freq;
+  w.channels = wav.channels;
   std::string bad;
-  if (spec.channels != 1 && spec.channels != 2) bad = "only mono and stereo recordings are supported";
-  if (spec.freq <= 0) bad = "no sample rate";
-  const int bytesPer = SDL_AUDIO_BITSIZE(spec.format) / 8;
+  if (wav.channels != 1 && wav.channels != 2) bad = "only mono and stereo recordings are supported";
+  if (wav.freq <= 0) bad = "no sample rate";
+  const int bytesPer = SDL_AUDIO_BITSIZE(wav.format) / 8;
   if (bad.empty() && bytesPer > 0) {
     const size_t count = len / static_cast<size_t>(bytesPer);
-    w.samples.resize(count - count % static_cast<size_t>(spec.channels));
+    w.samples.resize(count - count % static_cast<size_t>(wav.channels));
     for (size_t i = 0; i < w.samples.size(); ++i) {
       const uint8_t* p = buf + i * static_cast<size_t>(bytesPer);
       float x = 0;
-      switch (spec.format) {
+      switch (wav.format) {
         case AUDIO_U8: x = (static_cast<int>(p[0]) - 128) / 128.0f; break;
         case AUDIO_S8: x = static_cast<int8_t>(p[0]) / 128.0f; break;
         case AUDIO_S16LSB: x = static_cast<int16_t>(p[0] | (p[1] << 8)) / 32768.0f; break;
