@@ -12,11 +12,6 @@ namespace {
 int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 int32_t DrawAngle(double degrees) { return Round(degrees / 360.0 * 256.0); }
 
-// The shadows fade as the night darkens, since under the darkening blend a dimmer mask darkens less.
-Color ShadowTint(float darkness) {
-  return static_cast<Color>(std::max<int32_t>(0xFFFFFF - Round(darkness) * 0x141414, 0));
-}
-
 }  // namespace
 
 void DrawEntity(Game& g, const SVehicle& e) {
@@ -31,7 +26,7 @@ void DrawEntity(Game& g, const SVehicle& e) {
   const int scale = e.Scale * 128;
   const int F = Round(e.Frame) + e.Hits * e.FrameCount - 1;
   const int H = e.Hits;
-  const Color c = ShadowTint(g.weather.Darkness);
+  const Color c = DarkenedColor(0xFFFFFF, g.weather.Darkness, 0x141414);
 
   const int m = std::max(body.patternWidth + body.patternHeight, rotor.patternWidth + rotor.patternHeight);
   const int R = (m / 2) * e.Scale;

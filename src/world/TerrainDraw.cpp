@@ -14,14 +14,15 @@ int32_t Round(double v) { return static_cast<int32_t>(std::lrint(v)); }
 // 1/256 turns from degrees.
 int32_t DrawAngle(double degrees) { return Round(degrees / 360.0 * 256.0); }
 
-// Colour values compared as signed integers, as the night darkens them.
-Color DarkenedColor(int32_t base, float darkness, int32_t step) {
-  return static_cast<Color>(std::max<int32_t>(base - Round(darkness) * step, 0));
-}
 
 constexpr int kCableSteps[2] = {1, 0};
 
 }  // namespace
+
+// Colour values compared as signed integers, as the night darkens them.
+Color DarkenedColor(int32_t base, float darkness, int32_t step) {
+  return static_cast<Color>(std::max<int32_t>(base - Round(darkness) * step, 0));
+}
 
 TileRange TerrainTileRange(int32_t camX, int32_t camY, int screenWidth, int screenHeight, int mapSizeX, int mapSizeY) {
   TileRange r;

@@ -6,6 +6,10 @@ namespace orbane {
 
 class Game;
 
+// A shadow colour dimmed by the night: base less round(darkness) steps, not below 0. Under the
+// darkening blend a dimmer mask darkens less, so shadows fade as the night deepens.
+uint32_t DarkenedColor(int32_t base, float darkness, int32_t step);
+
 // The frame pass's ground layers and the player's draw entry.
 void DrawTerrain(Game& game);
 void DrawCraters(Game& game);
