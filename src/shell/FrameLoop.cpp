@@ -174,7 +174,7 @@ void Vypocet(Game& g) {
       AwardsFrame(g);
       break;
     default:
-      MissionFrame(g);
+      RunningMissionFrame(g);
       break;
   }
 }

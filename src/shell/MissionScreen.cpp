@@ -1,13 +1,20 @@
 // The frame of a running mission: the player moves, the picture is built from the ground up, the
 // mission is judged, and the instruments go on top.
+#include "audio/Radio.h"
 #include "audio/SoundSources.h"
 #include "entities/DrawPass.h"
+#include "entities/Effects.h"
+#include "entities/EntityPass.h"
+#include "entities/Projectiles.h"
+#include "missions/MissionScript.h"
 #include "shell/FrameLoop.h"
 #include "shell/Screens.h"
 #include "world/Camera.h"
 #include "world/Hud.h"
 #include "world/Player.h"
+#include "world/Equipment.h"
 #include "world/TerrainDraw.h"
+#include "world/Weather.h"
 
 namespace orbane {
 
@@ -22,12 +29,13 @@ void OutcomeCheck(Game& g) {
 
 }  // namespace
 
-void MissionFrame(Game& g) {
+void RunningMissionFrame(Game& g) {
   g.platform.input->Poll(g.shell.Input);
   if (g.shell.Paused || !g.shell.AppActive) g.shell.FrameFactor = 0;
   ExpireMessages(g.text, g.shell.FrameTick, GameSpeedFactor(g.settings.GameSpeed));
 
   InstrumentKeys(g);
+  RadioKeys(g);
   PlayerStep(g);
   UpdateCamera(g);
 
@@ -36,12 +44,19 @@ void MissionFrame(Game& g) {
   s.ClearScreen(0);
   DrawTerrain(g);
   DrawCraters(g);
-  // The entities' engines are heard from wherever they stand, until they move.
-  UpdateLoopedSources(g);
+  UpdatePivots(g);
+  // The world moves between the ground and the things above it: shots first, then the entities
+  // they may have hit, then what the entities left behind.
+  UpdateMissionCheckpoints(g);
+  UpdateProjectiles(g);
+  UpdateEntities(g);
   UpdatePlayerShadow(g);
+  UpdateEffects(g);
   DrawListPass(g);
+  WeatherPass(g);
+  MissionFrame(g);
   AmbientSoundStep(g);
-  DrawHud(g);
+  DrawHud(g, RadioDisplay(g));
   s.EndFrame();
   s.PresentFrame();
 

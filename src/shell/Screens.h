@@ -7,7 +7,7 @@ namespace orbane {
 void TitleFrame(Game& game);
 void MenusFrame(Game& game);
 void AwardsFrame(Game& game);
-void MissionFrame(Game& game);
+void RunningMissionFrame(Game& game);
 
 // The iris value of the title screen at t ms after start-up: rises from 0 to 1200 and falls back
 // to 0 every 3.6 s.

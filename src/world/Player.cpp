@@ -8,6 +8,7 @@
 #include "entities/WorldLists.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
+#include "world/Equipment.h"
 #include "world/Terrain.h"
 
 namespace orbane {
@@ -740,8 +741,6 @@ void ConsumeFuel(Game& g, float amount) {
     p.PlayerFlags |= pf::kOutOfFuel;
   }
 }
-
-void PlayerEquipmentStep(Game&) {}
 
 void PlayerAmbientSoundStep(Game&) {}
 

@@ -177,9 +177,6 @@ void PlayerStep(Game& game);
 // The roof under the helicopter and its shadow offset; run after the entities have moved.
 void UpdatePlayerShadow(Game& game);
 
-// The player's equipment and weapons, run inside the player step between the movement and the
-// vertical control. Not built yet: does nothing.
-void PlayerEquipmentStep(Game& game);
 // The ambient sounds that follow the player's position. Not built yet: does nothing.
 void PlayerAmbientSoundStep(Game& game);
 
