@@ -48,6 +48,7 @@ enum class InputEventKind {
   kChar,      // code: Windows-1250 byte of a typed character
   kClose,     // the window's close button
   kActivate,  // code: 1 the game became the active application, 0 it lost that
+  kPointAt,   // code: a menu item's id; scripts put the game's pointer on its centre (no device sends it)
 };
 
 struct InputEvent {

@@ -85,6 +85,9 @@ std::string ParseArguments(std::string_view verb, std::string_view rest, ScriptA
     return "";
   } else if (verb == "close") {
     action.verb = ScriptVerb::kClose;
+  } else if (verb == "point" || verb == "click") {
+    action.verb = verb == "point" ? ScriptVerb::kPoint : ScriptVerb::kClick;
+    error = number(false, action.a, "menu item id");
   } else {
     return "unknown verb '" + std::string(verb) + "'";
   }
@@ -118,6 +121,8 @@ std::string CheckScriptAction(const ScriptAction& action) {
     case ScriptVerb::kMove:
     case ScriptVerb::kType:
     case ScriptVerb::kClose:
+    case ScriptVerb::kPoint:
+    case ScriptVerb::kClick:
       return "";
   }
   return "unknown action";
@@ -189,6 +194,10 @@ std::string FormatScriptLine(const ScheduledAction& scheduled) {
       return line + "type " + Cp1250ToUtf8(a.text);
     case ScriptVerb::kClose:
       return line + "close";
+    case ScriptVerb::kPoint:
+      return line + "point " + std::to_string(a.a);
+    case ScriptVerb::kClick:
+      return line + "click " + std::to_string(a.a);
   }
   return line;
 }
@@ -211,6 +220,11 @@ void ScriptedInput::Schedule(uint64_t frame, const ScriptAction& action) {
 void ScriptedInput::Schedule(uint64_t frame, const InputEvent& event) { pending_.emplace(frame, event); }
 
 void ScriptedInput::BeginFrame(uint64_t frameNumber) {
+  frame_ = frameNumber;
+  if (clickRelease_ != 0 && frameNumber >= clickRelease_) {
+    state_.mouseButtons[0] = false;
+    clickRelease_ = 0;
+  }
   const auto end = pending_.upper_bound(frameNumber);
   for (auto it = pending_.begin(); it != end; ++it) {
     if (const auto* action = std::get_if<ScriptAction>(&it->second))
@@ -265,6 +279,15 @@ void ScriptedInput::Apply(const ScriptAction& action) {
       return;
     case ScriptVerb::kClose:
       Queue(InputEventKind::kClose, 0);
+      return;
+    case ScriptVerb::kPoint:
+      Queue(InputEventKind::kPointAt, action.a);
+      return;
+    case ScriptVerb::kClick:
+      // The pointer is placed in the message pass, before the frame that sees the button down.
+      Queue(InputEventKind::kPointAt, action.a);
+      state_.mouseButtons[0] = true;
+      clickRelease_ = frame_ + 2;
       return;
   }
 }

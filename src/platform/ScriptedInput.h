@@ -10,6 +10,8 @@
 //   joy down|up BUTTON            joystick button 0..127
 //   type TEXT                     the rest of the line after one blank, UTF-8, typed as characters
 //   close                         the window's close button
+//   point ID                      puts the game's pointer on the centre of menu item ID
+//   click ID                      point ID, the left button down, and up again two frames later
 // Blank lines and lines whose first non-blank character is '#' are ignored.
 #include <cstdint>
 #include <map>
@@ -22,7 +24,7 @@
 
 namespace orbane {
 
-enum class ScriptVerb { kDown, kUp, kMove, kPress, kRelease, kAxis, kJoyDown, kJoyUp, kType, kClose };
+enum class ScriptVerb { kDown, kUp, kMove, kPress, kRelease, kAxis, kJoyDown, kJoyUp, kType, kClose, kPoint, kClick };
 
 struct ScriptAction {
   ScriptVerb verb = ScriptVerb::kClose;
@@ -40,6 +42,8 @@ struct ScriptAction {
   static ScriptAction JoyUp(int button) { return {ScriptVerb::kJoyUp, button, 0, {}}; }
   static ScriptAction Type(std::string_view utf8) { return {ScriptVerb::kType, 0, 0, TypedCharsFromUtf8(utf8)}; }
   static ScriptAction Close() { return {ScriptVerb::kClose, 0, 0, {}}; }
+  static ScriptAction Point(int itemId) { return {ScriptVerb::kPoint, itemId, 0, {}}; }
+  static ScriptAction Click(int itemId) { return {ScriptVerb::kClick, itemId, 0, {}}; }
 
   bool operator==(const ScriptAction&) const = default;
 };
@@ -98,6 +102,8 @@ class ScriptedInput : public InputDevice {
   void Queue(InputEventKind kind, int code);
 
   std::multimap<uint64_t, Entry> pending_;  // equal frames keep their order of scheduling
+  uint64_t frame_ = 0;                      // the frame begun last
+  uint64_t clickRelease_ = 0;               // the frame at which a click's button goes up (0: none)
   InputState state_;
   std::vector<InputEvent> queued_;
 };

@@ -7,6 +7,7 @@
 #include "audio/MusicVolume.h"
 #include "audio/SoundSources.h"
 #include "platform/Errors.h"
+#include "shell/Menus.h"
 #include "shell/Screens.h"
 #include "world/Player.h"
 
@@ -104,6 +105,9 @@ void StartUp(Game& g) {
   LoadInterfaceImages(g.gfx, g.paths(), g.surface());
   LoadGameFonts(g.fonts, g.paths(), g.surface());
   ReportMissingGraphics(g);
+  // The menus on the bindings and pilots read above; their texts need the fonts to wrap.
+  BuildMenus(g);
+  OpenMenusText(g);
   // 18. The pieces played when a mission is decided.
   const std::string endPieces = g.music.system->OpenEndPieces();
   if (!endPieces.empty()) std::cerr << "orbane: " << endPieces << "\n";
@@ -199,6 +203,15 @@ void MessagePass(Game& g) {
       case InputEventKind::kActivate:
         g.shell.AppActive = e.code != 0;
         break;
+      case InputEventKind::kPointAt: {
+        // Scripts click menu items by id; the pointer and its trail jump onto the item.
+        int x = 0, y = 0;
+        if (MenuItemCentre(g, e.code, x, y)) {
+          g.shell.Pointer.x = g.shell.Pointer.tx = x;
+          g.shell.Pointer.y = g.shell.Pointer.ty = y;
+        }
+        break;
+      }
     }
     if (g.shell.Terminating) break;
   }
@@ -225,7 +238,9 @@ void FormKeyDown(Game& g, int key, bool shift, bool ctrl) {
       }
       break;
     case kStateMenus:
-      if (key == key::kPause && t - s.PauseKeyTick > 250) {
+      MenusKeyDown(g, key);
+      // A key binding field waiting for its key takes Pause like any other key.
+      if (key == key::kPause && t - s.PauseKeyTick > 250 && !KeyCaptureOpen(g)) {
         PlaySound(g.audio, "Klik1");
         s.PauseKeyTick = t;
         s.GameState = kStateAwards;
@@ -251,6 +266,7 @@ void FormKeyUp(Game& g, int key, bool shift, bool ctrl) {
 
 void FormKeyPress(Game& g, uint8_t character) {
   if (g.shell.GameState == kStateMission && g.shell.Paused && character >= 32) g.shell.TypedText += static_cast<char>(character);
+  if (g.shell.GameState == kStateMenus) MenusKeyPress(g, character);
 }
 
 void FormClose(Game& g) { ShutDown(g); }
@@ -284,6 +300,7 @@ void LeaveToMenus(Game& g) {
   g.shell.GameState = kStateMenus;
   SelectMusicStyle(g, kMusicStyleMenu);
   NextMusicPiece(g);
+  ShowSuspendedMenu(g);
   if (g.mission.MissionOutcome != 0 || g.mission.MissionNumber == 8 || g.mission.MissionNumber == 17) CloseMission(g);
 }
 
@@ -293,6 +310,7 @@ void CloseMission(Game& g) {
   StopAllSoundsExcept(g.audio, "Klik1");
   g.shell.TypedText.clear();
   SetEffectsVolume(g.audio, g.settings.EffectsVolumeRow);
+  ShowNormalMenu(g);
 }
 
 void MissionAccomplished(Game& g) {

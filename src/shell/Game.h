@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "shell/Controls.h"
 #include "shell/Fonts.h"
+#include "shell/Menus.h"
 #include "shell/Pilots.h"
 #include "shell/FrozenClock.h"
 #include "shell/Pointer.h"
@@ -140,6 +141,7 @@ class Game {
   CraterRing craters;
   MissionWeather weather;  // Darkness: 0 day .. about 32 deep night
   InstrumentState instruments;
+  MenusState menus;
   FrozenClock frozenClock;
   std::vector<std::string> awardsText;  // DATA\Awards.dat, one bilingual line per award
 

@@ -17,7 +17,8 @@ const char kGameUsage[] =
     "  --input FILE           input script, one event a line: FRAME VERB ARGS (with a window too)\n"
     "  --dump-state FILE      write the game's state as JSON when the run ends\n"
     "  --screenshot FILE.png  write the last presented picture as PNG when the run ends\n"
-    "  --mission N            start mission N at once\n";
+    "  --mission N            start mission N at once\n"
+    "  --record FILE          write this session's input as an input script (replay with --input)\n";
 
 namespace {
 
@@ -66,6 +67,9 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
     } else if (a == "--screenshot") {
       if (!value(v)) return false;
       o.screenshot = v;
+    } else if (a == "--record") {
+      if (!value(v)) return false;
+      o.record = v;
     } else if (a == "--root") {
       if (!value(v)) return false;
       o.root = v;

@@ -18,6 +18,7 @@ struct GameOptions {
   std::filesystem::path dumpState;
   std::filesystem::path screenshot;
   std::filesystem::path root;
+  std::filesystem::path record;  // where a windowed session's input is written as an input script
   int mission = 0;
 };
 

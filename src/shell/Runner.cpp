@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <utility>
 
 #include "platform/Errors.h"
+#include "platform/InputRecorder.h"
 #include "platform/PngWriter.h"
 #include "platform/ScriptedInput.h"
 #include "platform/SdlInput.h"
@@ -69,6 +72,25 @@ void StartRequestedMission(Game& game, const GameOptions& o) {
   }
 }
 
+// Hands everything through and keeps the window events of the last message pass, so that the
+// recorder can write them with the frame that follows.
+class RecordingInput final : public InputDevice {
+ public:
+  explicit RecordingInput(InputDevice& inner) : inner_(inner) {}
+  void PumpEvents(std::vector<InputEvent>& out) override {
+    const size_t first = out.size();
+    inner_.PumpEvents(out);
+    pumped_.insert(pumped_.end(), out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+  }
+  void Poll(InputState& state) override { inner_.Poll(state); }
+  bool IsActive() const override { return inner_.IsActive(); }
+  std::vector<InputEvent> TakeEvents() { return std::exchange(pumped_, {}); }
+
+ private:
+  InputDevice& inner_;
+  std::vector<InputEvent> pumped_;
+};
+
 }  // namespace
 
 int RunHeadless(const GameOptions& o) {
@@ -130,7 +152,16 @@ int RunWindowed(const GameOptions& o) {
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);
   SdlInput sdlInput;
   ScriptedInput script = o.input.empty() ? ScriptedInput() : ScriptedInput::FromFile(o.input.string());
-  ScriptedOverlay input(sdlInput, script);
+  ScriptedOverlay overlay(sdlInput, script);
+  RecordingInput input(overlay);
+  std::ofstream recordFile;
+  std::unique_ptr<InputRecorder> recorder;
+  if (!o.record.empty()) {
+    recordFile.open(o.record, std::ios::binary | std::ios::trunc);
+    if (!recordFile) throw GameError("cannot write the input record " + o.record.string());
+    recordFile << "# input recorded by orbane; replay with --headless --input " << o.record.filename().string() << "\n";
+    recorder = std::make_unique<InputRecorder>(recordFile);
+  }
   // The game draws its own pointer and reads the mouse as movement, so in full screen the system
   // pointer is captured; a development window leaves it free.
   sdlInput.SetRelativeMouse(window.Fullscreen());
@@ -156,6 +187,8 @@ int RunWindowed(const GameOptions& o) {
 
   for (int64_t f = 1; (o.frames < 0 || f <= o.frames) && !game.shell.Terminating; ++f) {
     Vypocet(game);
+    // The frame's poll and the events of the message pass before it, as a replay delivers them.
+    if (recorder) recorder->RecordFrame(static_cast<uint64_t>(f), input.TakeEvents(), game.shell.Input);
     script.BeginFrame(static_cast<uint64_t>(f + 1));
     MessagePass(game);
   }

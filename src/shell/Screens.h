@@ -14,5 +14,7 @@ void RunningMissionFrame(Game& game);
 int TitleIris(uint32_t t);
 // Which title picture shows at t: 0 the first picture, 1 the logo, 2 none.
 int TitlePhase(uint32_t t);
+// The award row under the pointer on the awards screen (rows 16 pixels apart from y = 63).
+int AwardsPointerRow(int pointerY);
 
 }  // namespace orbane

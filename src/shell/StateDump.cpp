@@ -108,6 +108,27 @@ json DumpState(const Game& g) {
   j["MissingPictures"] = missing;
   j["FontsLoaded"] = {{"PowerFont1", g.fonts.PowerFont1.Loaded()}, {"Digits", g.fonts.Digits.Loaded()}};
   j["AwardsTextLines"] = g.awardsText.size();
+
+  j["HighestMission"] = s.HighestMission;
+  json pilots = json::array();
+  for (const std::string& line : g.pilots.PilotLines)
+    pilots.push_back({{"Name", Cp1250ToUtf8(PilotName(line))}, {"Progress", ProgressOf(line)}});
+  j["Pilots"] = pilots;
+  j["CurrentPilot"] = g.pilots.Current;
+  json awards = json::array();
+  for (size_t k = 0; k < g.pilots.EarnedAwards.size(); ++k)
+    if (g.pilots.EarnedAwards[k] != 0) awards.push_back(k + 1);
+  j["EarnedAwards"] = awards;
+  json items = json::array();
+  for (const SOvl* item : g.world.menuItemList) {
+    json rows = json::array();
+    for (const std::string& row : item->Options) rows.push_back(Cp1250ToUtf8(row));
+    items.push_back({{"Id", item->Key}, {"Kind", item->ItemKind}, {"Action", item->Action},
+                     {"Caption", Cp1250ToUtf8(item->Caption)}, {"Flags", item->ItemFlags}, {"Value", item->ItemIndex},
+                     {"TopIndex", item->TopIndex}, {"Rows", rows}});
+  }
+  j["MenuItems"] = items;
+  j["MenuError"] = g.menus.LastError;
   return j;
 }
 
