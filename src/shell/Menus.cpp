@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
@@ -277,7 +276,6 @@ bool KeyCaptureOpen(const Game& g) {
 
 void ReportMenuError(Game& g, const std::string& message) {
   g.menus.LastError = message;
-  std::cerr << "orbane: " << message << "\n";
   SOvl* list = TextList(g);
   if (list == nullptr) return;
   list->Options.clear();

@@ -94,7 +94,7 @@ int SelectedMission(const Game& game);
 // The centre of the item with this id in screen pixels; false when there is none.
 bool MenuItemCentre(const Game& game, int id, int& x, int& y);
 
-// Reports a file problem: the message goes into the text area and to the error stream.
+// Reports a file problem where the player sees it: the message replaces the text area's rows.
 void ReportMenuError(Game& game, const std::string& message);
 
 }  // namespace orbane
