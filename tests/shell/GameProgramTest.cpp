@@ -168,5 +168,24 @@ TEST(GameProgram, DisplayTitleScreenshotShowsThePicture) {
   EXPECT_EQ(px[0] & 0xFFFFFF, 0u);
 }
 
+
+TEST(GameProgram, RecordedSessionReplaysHeadless) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test script runs Xvfb)";
+  testing::TempDir dir;
+  CopyTree(dir);
+  const fs::path script = dir.path() / "input.txt", record = dir.path() / "record.txt", dump = dir.path() / "s.json";
+  std::ofstream(script) << "5 down 0x39\n7 up 0x39\n";
+  RunResult r = RunGame("--windowed --frames 12 --root " + dir.path().string() + " --input " + script.string() +
+                        " --record " + record.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::vector<ScheduledAction> recorded = ReadInputScript(record.string());
+  ASSERT_FALSE(recorded.empty());
+  EXPECT_EQ(recorded.front().action, ScriptAction::Down(0x39));
+  // The record is an input script: replayed, it takes the game from the title into the menus.
+  r = RunGame("--headless --frames 12 --root " + dir.path().string() + " --input " + record.string() +
+              " --dump-state " + dump.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(ReadJson(dump)["GameState"], 2);
+}
 }  // namespace
 }  // namespace orbane
