@@ -19,6 +19,7 @@ struct MenusTree {
   MenusTree() {
     std::random_device rd;
     root = fs::temp_directory_path() / ("orbane-bench-menus-" + std::to_string(rd()));
+    fs::create_directories(root);
     for (const char* sub : {"DATA", "GRAPHICS"})
       fs::copy(fs::path(ORBANE_GAME_DIR) / sub, root / sub, fs::copy_options::recursive);
     WriteTextLines(root / "DATA" / "Pilots.dat", {"JBench pilot"});

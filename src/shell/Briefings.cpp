@@ -1,6 +1,7 @@
 #include "shell/Briefings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "missions/MissionTitles.h"
 #include "platform/Cp1250.h"
@@ -78,20 +79,29 @@ void WrapParagraph(Game& g, std::string_view text, int listId) {
   const BitmapFont& font = g.fonts.PowerFont1;
   const float scale = MenuScale(g);
   const int limit = list->Right - list->Left - 10;
+  // The font has no kerning: a row's width is the sum of its characters' advances, kept unscaled
+  // and scaled as a whole just as TextWidth does, so that a row is measured once, not per word.
+  const auto advance = [&](std::string_view t) { return TextWidth(font, t, 1.0f); };
+  const auto scaled = [&](int sum) { return static_cast<int>(std::lround(static_cast<float>(sum) * scale)); };
   bool first = true;
+  int rowAdvance = 0;
   size_t start = 0;
   while (start <= text.size()) {
     const size_t blank = text.find(' ', start);
     const std::string_view word = text.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start);
     if (first) {
       list->Options.push_back("  " + std::string(word));
+      rowAdvance = advance(list->Options.back());
       first = false;
     } else {
-      std::string joined = list->Options.back() + " " + std::string(word);
-      if (TextWidth(font, joined, scale) <= limit)
-        list->Options.back() = std::move(joined);
-      else
+      const int joined = rowAdvance + advance(" ") + advance(word);
+      if (scaled(joined) <= limit) {
+        list->Options.back().append(" ").append(word);
+        rowAdvance = joined;
+      } else {
         list->Options.emplace_back(word);
+        rowAdvance = advance(word);
+      }
     }
     if (blank == std::string_view::npos) break;
     start = blank + 1;
