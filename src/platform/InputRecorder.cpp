@@ -33,6 +33,8 @@ std::vector<ScheduledAction> InputRecorder::Capture(uint64_t frame, const std::v
     if (e.kind == InputEventKind::kKeyDown && e.code >= 1 && e.code <= 255) add(ScriptAction::Down(e.code));
     if (e.kind == InputEventKind::kKeyUp && e.code >= 1 && e.code <= 255) add(ScriptAction::Up(e.code));
     if (e.kind == InputEventKind::kClose) add(ScriptAction::Close());
+    // A scripted pointer jump (a session driven by an input script) replays as the same line.
+    if (e.kind == InputEventKind::kPointAt) add(ScriptAction::Point(e.code));
   }
   flushTyped();
 

@@ -8,7 +8,6 @@
 #include "platform/Errors.h"
 #include "shell/FrameLoop.h"
 #include "shell/Menus.h"
-#include "world/TerrainDraw.h"
 
 namespace orbane {
 
@@ -45,7 +44,7 @@ void SetItemValue(Game& g, int id, uint16_t value) {
 
 // The start of both views: the helicopter of the selected mission, credits off, an empty list.
 SOvl* ResetTextList(Game& g, int listId) {
-  SelectPlayerHelicopter(g, SelectedMission(g));
+  SelectMenuHelicopter(g);
   SetItemValue(g, menu_id::kCredits, 0);
   SOvl* list = FindMenuItem(g.world, listId);
   if (list == nullptr) return nullptr;
@@ -277,7 +276,7 @@ void FillMissionList(Game& g) {
     SwitchToBriefingView(g);
     ShowBriefing(g);
   }
-  SelectPlayerHelicopter(g, SelectedMission(g));
+  SelectMenuHelicopter(g);
 }
 
 }  // namespace orbane

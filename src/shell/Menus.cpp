@@ -255,6 +255,13 @@ int MenuLineHeight(const Game& g) {
   return h > 0 ? h : std::max(1, static_cast<int>(std::lround(16.0f * scale)));
 }
 
+void SelectMenuHelicopter(Game& g, bool force) {
+  const int row = SelectedMission(g);
+  if (!force && row == g.menus.HeliRow && g.player.pictures.body.loaded) return;
+  SelectPlayerHelicopter(g, row);
+  g.menus.HeliRow = row;
+}
+
 int SelectedMission(const Game& g) {
   const SOvl* list = FindMenuItem(g.world, menu_id::kMissionList);
   return list != nullptr ? list->ItemIndex : 0;
@@ -547,7 +554,7 @@ bool RunMenuAction(Game& g, SOvl& item) {
       else ScrollDown(g, FindMenuItem(g.world, menu_id::kPilotList));
       break;
     case 21:
-      SelectPlayerHelicopter(g, SelectedMission(g));
+      SelectMenuHelicopter(g);
       if (SelectedMission(g) >= 27 && FindMenuItem(g.world, menu_id::kTextDiary)) SwitchToBriefingView(g);
       if (FindMenuItem(g.world, menu_id::kTextBriefing) && !CreditsShown(g)) ShowBriefing(g);
       break;
@@ -735,7 +742,8 @@ void ShowNormalMenu(Game& g) {
   CloseConfirmation(g);
   for (int id = 18; id <= 23; ++id) Enable(g, id, true);
   Enable(g, 43, true);
-  SelectPlayerHelicopter(g, SelectedMission(g));
+  // The mission may have flown other pictures (a cheat's helicopter): read them again.
+  SelectMenuHelicopter(g, true);
 }
 
 void MenusKeyPress(Game& g, uint8_t c) {

@@ -55,6 +55,7 @@ struct MenusState {
   uint32_t CreditsTick = 0;   // when the credits last moved on by a row
   int CreditsLineCount = 0;   // rows of the credits proper, before the closing text
   float HeliPhase = 0;        // the flying helicopter's way along its path, in 20 ms steps
+  int HeliRow = -1;           // the mission row whose helicopter pictures are loaded (-1: none yet)
   std::string LastError;      // the last file problem the menus reported, for the record
 };
 
@@ -89,6 +90,9 @@ bool KeyCaptureOpen(const Game& game);
 
 // The row height of every list: the main font's height of "jX" at the menus' scale.
 int MenuLineHeight(const Game& game);
+// SelectPlayerHelicopter for the selected mission. Reading the four pictures is most of the cost
+// of a text reload, so unless forced they are read only when the row has changed.
+void SelectMenuHelicopter(Game& game, bool force = false);
 // The selected mission (the mission list's selected row), 0 when the list is empty.
 int SelectedMission(const Game& game);
 // The centre of the item with this id in screen pixels; false when there is none.
