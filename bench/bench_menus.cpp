@@ -66,6 +66,8 @@ void BM_DiaryReload27Sections(benchmark::State& state) {
     benchmark::DoNotOptimize(TextList(game)->Options.size());
   }
   state.counters["rows"] = static_cast<double>(TextList(game)->Options.size());
+  state.counters["heli"] = game.player.pictures.body.loaded ? 1 : 0;
+  state.counters["row"] = SelectedMission(game);
 }
 BENCHMARK(BM_DiaryReload27Sections)->Unit(benchmark::kMicrosecond);
 
