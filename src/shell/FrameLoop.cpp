@@ -7,6 +7,7 @@
 #include "audio/MusicVolume.h"
 #include "audio/SoundSources.h"
 #include "platform/Errors.h"
+#include "shell/Cheats.h"
 #include "shell/Screens.h"
 #include "world/Player.h"
 
@@ -215,6 +216,7 @@ void FormKeyDown(Game& g, int key, bool shift, bool ctrl) {
         PlaySound(g.audio, "Klik1");
         s.Paused = !s.Paused;
         // Leaving the pause hands what was typed to the cheats; either way it starts afresh.
+        if (!s.Paused) SubmitCheat(g, s.TypedText);
         s.TypedText.clear();
         s.PauseKeyTick = t;
       } else if (key == key::kEscape) {
@@ -249,9 +251,7 @@ void FormKeyUp(Game& g, int key, bool shift, bool ctrl) {
   (void)g, (void)key, (void)shift, (void)ctrl;
 }
 
-void FormKeyPress(Game& g, uint8_t character) {
-  if (g.shell.GameState == kStateMission && g.shell.Paused && character >= 32) g.shell.TypedText += static_cast<char>(character);
-}
+void FormKeyPress(Game& g, uint8_t character) { TypeCheatCharacter(g, character); }
 
 void FormClose(Game& g) { ShutDown(g); }
 

@@ -17,6 +17,7 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
+#include "shell/Cheats.h"
 #include "shell/Controls.h"
 #include "shell/Fonts.h"
 #include "shell/Pilots.h"
@@ -141,6 +142,7 @@ class Game {
   MissionWeather weather;  // Darkness: 0 day .. about 32 deep night
   InstrumentState instruments;
   FrozenClock frozenClock;
+  CheatState cheats;
   std::vector<std::string> awardsText;  // DATA\Awards.dat, one bilingual line per award
 
   DrawSurface& surface() { return *platform.surface; }
