@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -216,8 +215,7 @@ const std::vector<Cheat>& CheatTable() {
          g.player.PlayerFlags |= pf::kForcedForward;
          g.player.PlayerFlags &= ~pf::kForcedBackward;
        })},
-      {{"HOT ROTOR"},
-       Always([](Game& g) { g.player.MaxSpeed = g.player.MaxSpeed >= 15 ? NormalMaxSpeed(g) : 60.0f; })},
+      {{"HOT ROTOR"}, Always([](Game& g) { g.player.MaxSpeed = g.player.MaxSpeed >= 15 ? NormalMaxSpeed(g) : 60.0f; })},
       {{"SNAIL PACE"}, Always([](Game& g) { g.player.MaxSpeed = g.player.MaxSpeed > 13 ? 1.0f : NormalMaxSpeed(g); })},
       {{"PUFFED UP", "GROWING PAINS", "BIGGER IS BETTER"},
        [](Game& g) {
@@ -278,7 +276,8 @@ const std::vector<Cheat>& CheatTable() {
          g.weather.WeatherFlags |= 2;
          g.weather.Darkness = 0;
        })},
-      {{"IRON SKIN", "BULLETPROOF", "UNBREAKABLE"}, Always([](Game& g) { g.player.Invulnerable = !g.player.Invulnerable; })},
+      {{"IRON SKIN", "BULLETPROOF", "UNBREAKABLE"},
+       Always([](Game& g) { g.player.Invulnerable = !g.player.Invulnerable; })},
       {{"FREE EYE", "LOOK AROUND"}, Always([](Game& g) {
          CameraState& c = g.camera;
          c.CameraLookOn = !c.CameraLookOn;
@@ -324,9 +323,14 @@ bool ForeignCode(const std::string& text) {
   return false;
 }
 
+bool AsciiLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool AsciiDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+// Capitals and no blanks around: the phrases are plain ASCII, so only its letters need raising.
 std::string Normalized(std::string_view text) {
   std::string s(text);
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   const size_t first = s.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
@@ -334,7 +338,7 @@ std::string Normalized(std::string_view text) {
 
 bool AcceptedCharacter(uint8_t c) {
   static const std::string kCzech = Utf8ToCp1250("áéěíóúůýÁÉĚÍÓÚŮÝžščřďťňŽŠČŘĎŤŇ");
-  return std::isalnum(c) || c == ' ' || c == '!' || c == '\'' || c == ',' || c == '-' || c == '.' ||
+  return AsciiLetter(c) || AsciiDigit(c) || c == ' ' || c == '!' || c == '\'' || c == ',' || c == '-' || c == '.' ||
          kCzech.find(static_cast<char>(c)) != std::string::npos;
 }
 

@@ -1,11 +1,10 @@
-#include "shell/Cheats.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "platform/Cp1250.h"
+#include "shell/Cheats.h"
 #include "shell/FrameLoop.h"
 #include "shell/Text.h"
 #include "world/PlayerTestWorld.h"
@@ -128,7 +127,9 @@ TEST(Cheats, EveryCheatDoesWhatItSaysAndIsAnswered) {
          EXPECT_EQ(w.g().world.entityList.Last()->EngineSound, 17);
        }},
       {"LEAKY TANK",
-       [](CheatWorld& w) { EXPECT_EQ(w.p().PlayerFlags & (pf::kBurning | pf::kFuelLeak), pf::kBurning | pf::kFuelLeak); }},
+       [](CheatWorld& w) {
+         EXPECT_EQ(w.p().PlayerFlags & (pf::kBurning | pf::kFuelLeak), pf::kBurning | pf::kFuelLeak);
+       }},
       {"PEACE ON EARTH",
        [](CheatWorld& w) {
          EXPECT_EQ(w.p().PrimaryWeapon.Ammo, 0);
@@ -270,12 +271,12 @@ TEST(Cheats, UnknownAndForeignPhrases) {
     size_t messages;
   };
   const Case cases[] = {
-      {"abc", false, 0},           // three characters or fewer: ignored
-      {"  ab  ", false, 0},        // blanks do not count
-      {"abcd", false, 1},          // mocked
+      {"abc", false, 0},             // three characters or fewer: ignored
+      {"  ab  ", false, 0},          // blanks do not count
+      {"abcd", false, 1},            // mocked
       {"  swiss cheese ", true, 1},  // trimmed and capitalised
-      {"iddqd", true, 1},          // a foreign code
-      {"idclev25", true, 1},       // a foreign prefix
+      {"iddqd", true, 1},            // a foreign code
+      {"idclev25", true, 1},         // a foreign prefix
       {"idbeholdx", true, 1},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,6 @@
-#include "shell/StateDump.h"
-
 #include <gtest/gtest.h>
 
+#include "shell/StateDump.h"
 #include "world/PlayerTestWorld.h"
 
 namespace orbane::testing {

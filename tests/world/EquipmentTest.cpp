@@ -1,11 +1,10 @@
-#include "world/Equipment.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "shell/Text.h"
+#include "world/Equipment.h"
 #include "world/PlayerTestWorld.h"
 
 namespace orbane::testing {
@@ -298,10 +297,7 @@ TEST_F(EquipmentTest, SlowMotionStartsOnlyWhenAllowed) {
     bool starts;
   };
   const Case cases[] = {
-      {0, 0, true},
-      {pf::kForcedSpecial, 0, true},
-      {pf::kSpecialDisabled, 0, false},
-      {pf::kOutOfFuel, 0, false},
+      {0, 0, true},    {pf::kForcedSpecial, 0, true}, {pf::kSpecialDisabled, 0, false}, {pf::kOutOfFuel, 0, false},
       {0, 500, false},
   };
   for (const Case& c : cases) {
