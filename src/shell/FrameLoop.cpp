@@ -8,6 +8,7 @@
 #include "audio/SoundSources.h"
 #include "platform/Errors.h"
 #include "shell/Menus.h"
+#include "shell/Cheats.h"
 #include "shell/Screens.h"
 #include "world/Player.h"
 
@@ -228,6 +229,7 @@ void FormKeyDown(Game& g, int key, bool shift, bool ctrl) {
         PlaySound(g.audio, "Klik1");
         s.Paused = !s.Paused;
         // Leaving the pause hands what was typed to the cheats; either way it starts afresh.
+        if (!s.Paused) SubmitCheat(g, s.TypedText);
         s.TypedText.clear();
         s.PauseKeyTick = t;
       } else if (key == key::kEscape) {
@@ -265,7 +267,7 @@ void FormKeyUp(Game& g, int key, bool shift, bool ctrl) {
 }
 
 void FormKeyPress(Game& g, uint8_t character) {
-  if (g.shell.GameState == kStateMission && g.shell.Paused && character >= 32) g.shell.TypedText += static_cast<char>(character);
+  TypeCheatCharacter(g, character);
   if (g.shell.GameState == kStateMenus) MenusKeyPress(g, character);
 }
 

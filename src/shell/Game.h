@@ -17,6 +17,7 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
+#include "shell/Cheats.h"
 #include "shell/Controls.h"
 #include "shell/Fonts.h"
 #include "shell/Menus.h"
@@ -143,6 +144,7 @@ class Game {
   InstrumentState instruments;
   MenusState menus;
   FrozenClock frozenClock;
+  CheatState cheats;
   std::vector<std::string> awardsText;  // DATA\Awards.dat, one bilingual line per award
 
   DrawSurface& surface() { return *platform.surface; }

@@ -7,6 +7,7 @@
 #include "entities/EntityPass.h"
 #include "entities/Projectiles.h"
 #include "missions/MissionScript.h"
+#include "shell/Cheats.h"
 #include "shell/FrameLoop.h"
 #include "shell/Screens.h"
 #include "world/Camera.h"
@@ -52,6 +53,7 @@ void RunningMissionFrame(Game& g) {
   UpdateEntities(g);
   UpdatePlayerShadow(g);
   UpdateEffects(g);
+  CheatFrameStep(g);
   DrawListPass(g);
   WeatherPass(g);
   MissionFrame(g);

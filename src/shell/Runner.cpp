@@ -2,11 +2,13 @@
 // with scripted input, drawing into a recorder.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/Errors.h"
 #include "platform/InputRecorder.h"
@@ -112,6 +114,9 @@ int RunHeadless(const GameOptions& o) {
   // A headless run without a frame count would never end on its own; it stops when the script has
   // nothing more to say or the game shuts down.
   const int64_t frames = o.frames >= 0 ? o.frames : static_cast<int64_t>(input.LastScheduledFrame()) + 1;
+  // The mixer runs as a sound card would, a frame's worth at a time, so that short sounds end and
+  // the dump's list of sounds playing means what it says.
+  std::vector<float> mixed(static_cast<size_t>(sound.OutputRate()) * std::min<uint32_t>(o.tickMs, 1000) / 1000 * 2);
   for (int64_t f = 1; f <= frames; ++f) {
     // The scripted events of frame f reach the form in the message pass just before it, as the
     // real loop's pass at the end of one frame delivers what the next frame then polls.
@@ -120,6 +125,7 @@ int RunHeadless(const GameOptions& o) {
     if (game.shell.Terminating) break;
     clock.Advance(o.tickMs);
     Vypocet(game);
+    if (!mixed.empty()) sound.Render(mixed.data(), static_cast<int>(mixed.size() / 2));
   }
   WriteDump(game, o.dumpState);
   return 0;

@@ -1,6 +1,7 @@
 #include "shell/StateDump.h"
 
 #include "platform/Cp1250.h"
+#include "platform/SoundDevice.h"
 
 namespace orbane {
 
@@ -14,6 +15,21 @@ json WeaponJson(const WeaponRecord& w) {
           {"AimCone", w.AimCone},     {"Spread", w.Spread},       {"BlastCount", w.BlastCount},
           {"BlastKind", w.BlastKind}, {"BlastSpread", w.BlastSpread}, {"ShotFlags", w.ShotFlags},
           {"ShotSpeed", w.ShotSpeed}, {"HomingTurn", w.HomingTurn}, {"HomingRange", w.HomingRange}};
+}
+
+// Every item with a voice still sounding, with the settings it plays at.
+json SoundsPlaying(const SoundDevice* device) {
+  json playing = json::array();
+  if (!device) return playing;
+  for (int i = 0; i < device->Count(); ++i) {
+    if (!device->IsPlaying(i)) continue;
+    playing.push_back({{"Name", device->Name(i)},
+                       {"Frequency", device->Frequency(i)},
+                       {"Pan", device->Pan(i)},
+                       {"Volume", device->Volume(i)},
+                       {"Voices", device->PlayingVoices(i)}});
+  }
+  return playing;
 }
 
 }  // namespace
@@ -79,6 +95,13 @@ json DumpState(const Game& g) {
   j["MaxSpeed"] = p.MaxSpeed;
   j["PrimaryWeapon"] = WeaponJson(p.PrimaryWeapon);
   j["SecondaryWeapon"] = WeaponJson(p.SecondaryWeapon);
+  j["GunSide"] = p.GunSide;
+  j["SecondarySide"] = p.SecondarySide;
+  j["GunFiring"] = p.GunFiring;
+  json pivots = json::array();
+  for (const PivotRecord* v : g.world.pivotList)
+    pivots.push_back({{"X", v->X}, {"Y", v->Y}, {"Height", v->Height}, {"Landed", v->Landed}, {"Torn", v->Torn}});
+  j["PivotList"] = pivots;
   j["CamX"] = g.camera.CamX;
   j["CamY"] = g.camera.CamY;
 
@@ -97,11 +120,25 @@ json DumpState(const Game& g) {
   j["MissionOutcome"] = g.mission.MissionOutcome;
   j["OutcomeTick"] = g.mission.OutcomeTick;
   j["ScriptStep"] = g.mission.ScriptStep;
+  j["RadarMode"] = g.instruments.RadarMode;
+  j["RadarRange"] = g.instruments.RadarRange;
+
+  const CheatState& c = g.cheats;
+  j["Cheats"] = {{"MissionClockFrozen", c.MissionClockFrozen},
+                 {"MissionClockBackwards", c.MissionClockBackwards},
+                 {"GrowScale", c.GrowScale},
+                 {"FrozenWorld", c.FrozenWorld},
+                 {"Invulnerable", p.Invulnerable},
+                 {"CameraLookOn", g.camera.CameraLookOn},
+                 {"TerrainGapsCheat", g.camera.TerrainGapsCheat},
+                 {"BlinkCheat", g.camera.BlinkCheat},
+                 {"NoNameFont", g.fonts.NoNameActive}};
 
   j["MusicStyle"] = g.music.Style;
   json sounds = json::array();
   for (const std::string& n : g.audio.PlayLog) sounds.push_back(n);
   j["SoundsPlayed"] = sounds;
+  j["SoundsPlaying"] = SoundsPlaying(g.audio.device);
 
   json missing = json::array();
   for (const std::string& n : g.gfx.missing) missing.push_back(n);

@@ -49,12 +49,15 @@ void StartMise(Game& g, int missionRow) {
   const uint32_t now = g.Now();
   // 1.-2. A clean slate: messages, per-frame flags, time stamps, the camera's look and the cheats.
   g.player.ElectricContact = false;
+  g.player.GunFiring = false;
   g.text.MessageLog.clear();
   g.shell.PrevFrameTick = now;
   g.text.MessageAge = now;
   g.shell.SlowMotionStart = 0;
   g.mission.OutcomeTick = 0;
   g.camera = CameraState{};
+  g.cheats = CheatState{};
+  g.player.Invulnerable = false;
   g.player.Odometer = 0;
   // 3. Fonts afresh (a cheat may have swapped them).
   g.fonts.NoNameActive = false;

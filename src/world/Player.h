@@ -155,6 +155,8 @@ struct PlayerState : TVrtulnik {
   bool Invulnerable = false;  // cheat toggle
   // Set while the helicopter touches a live wire this frame.
   bool ElectricContact = false;
+  // Set while the gun fires from a limited belt, so that letting go plays the end of the burst.
+  bool GunFiring = false;
   uint32_t SprayTick = 0;
   uint32_t LeakTick = 0;
   // The mission header's player start values, kept to rebuild the helicopter after a crash.
