@@ -7,6 +7,7 @@
 #include "audio/MusicVolume.h"
 #include "audio/SoundSources.h"
 #include "platform/Errors.h"
+#include "shell/Rewards.h"
 #include "shell/Screens.h"
 #include "world/Player.h"
 
@@ -298,6 +299,7 @@ void CloseMission(Game& g) {
 void MissionAccomplished(Game& g) {
   LeaveToMenus(g);
   CloseMission(g);
+  GrantMissionRewards(g);
 }
 
 void MissionFailed(Game& g) {
