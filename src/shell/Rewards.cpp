@@ -26,8 +26,8 @@ constexpr std::array<std::array<uint8_t, kMissions>, 4> kEntries = {{
     // Copter
     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
     // Maps
-    {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 3, 4, 4, 4, 5, 6, 6, 6, 7, 8, 8, 9, 10, 10, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11,
-     11},
+    {1, 1, 1, 1, 1,  1,  1,  1,  2,  2,  3,  4,  4,  4,  5,  6,  6,  6,
+     7, 8, 8, 9, 10, 10, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11},
     // Vehicles
     {1,  1,  2,  2,  2,  3,  3,  4,  6,  6,  9,  12, 13, 13, 16, 18, 18, 18,
      18, 21, 21, 23, 25, 25, 29, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
@@ -61,20 +61,34 @@ void RevealEarthPicture(const GamePaths& paths) {
 
 std::string_view MissionBonus(int mission) {
   switch (mission) {
-    case 8: return "Orbane - Fly Hard";
-    case 17: return "Orbane - Hyperspace Battle";
-    case 26: return "tHe MAtRiX ThEMe";
-    case 27: return "Orbane - Eclipse";
-    case 28: return "Orbane - Space Mill";
-    case 29: return "Orbane - Amoeba";
-    case 30: return "Orbane - Citylights";
-    case 31: return "Orbane - Searchlight";
-    case 32: return "Orbane - Alarm";
-    case 33: return "Orbane - Hypnotic";
-    case 34: return "Orbane - Eye of the Hurricane";
-    case 35: return "Orbane - Electric Volcano";
-    case 36: return "Orbane - Digital Age";
-    default: return {};
+    case 8:
+      return "Orbane - Fly Hard";
+    case 17:
+      return "Orbane - Hyperspace Battle";
+    case 26:
+      return "tHe MAtRiX ThEMe";
+    case 27:
+      return "Orbane - Eclipse";
+    case 28:
+      return "Orbane - Space Mill";
+    case 29:
+      return "Orbane - Amoeba";
+    case 30:
+      return "Orbane - Citylights";
+    case 31:
+      return "Orbane - Searchlight";
+    case 32:
+      return "Orbane - Alarm";
+    case 33:
+      return "Orbane - Hypnotic";
+    case 34:
+      return "Orbane - Eye of the Hurricane";
+    case 35:
+      return "Orbane - Electric Volcano";
+    case 36:
+      return "Orbane - Digital Age";
+    default:
+      return {};
   }
 }
 
