@@ -152,7 +152,7 @@ std::vector<std::string> EncyclopediaPage(const std::vector<std::string>& source
   page.push_back(source.empty() ? std::string() : source[0]);
   const size_t available = source.empty() ? 0 : source.size() - 1;
   const size_t n = std::min(available, static_cast<size_t>(std::max(entries, 0)));
-  page.insert(page.end(), source.begin() + 1, source.begin() + 1 + static_cast<std::ptrdiff_t>(n));
+  if (n > 0) page.insert(page.end(), source.begin() + 1, source.begin() + 1 + static_cast<std::ptrdiff_t>(n));
   page.emplace_back(kPageEnd);
   return page;
 }

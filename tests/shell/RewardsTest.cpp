@@ -155,7 +155,8 @@ TEST(Rewards, ExportWritesEveryPageWithHeaderEntriesAndEnd) {
       EXPECT_EQ(page.back(), "</table></body></html>");
     }
 
-  // A later export rewrites the pages whole; a short source gives what it has.
+  // A later export rewrites the pages whole; a short or empty source gives what it has.
+  EXPECT_EQ(EncyclopediaPage({}, 5), (std::vector<std::string>{"", "</table></body></html>"}));
   WriteEncyclopediaSources(dir, 2);
   ExportEncyclopedia(GamePaths(dir.path()), 30);
   EXPECT_EQ(ReadTextLines(dir.path() / "HTML/Vehicles ENG.htm").size(), 4u);
