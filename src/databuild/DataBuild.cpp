@@ -10,6 +10,7 @@
 #include "databuild/MissionCompiler.h"
 #include "databuild/MusicComposer.h"
 #include "databuild/PlayerFiles.h"
+#include "databuild/RewardData.h"
 #include "databuild/SoundSynth.h"
 #include "databuild/TerrainSets.h"
 #include "databuild/TextData.h"
@@ -23,6 +24,7 @@ void BuildGameData(const fs::path& content, const fs::path& out) {
   for (const char* dir : {"DATA", "GRAPHICS", "MISSIONS", "MUSIC"}) fs::create_directories(out / dir);
   BuildTextData(content, out);
   BuildPlayerFiles(content, out);
+  BuildRewardData(out);
   BuildGameFonts(out);
   BuildInterfaceArt(out);
   BuildVehicleArt(content, out);

@@ -750,6 +750,15 @@ std::vector<ComposedPiece> ComposeStyle(int style) {
   return out;
 }
 
+ComposedPiece ComposeBonusPiece(int index, const std::string& gamePath) {
+  // The rules of one of the game's own pieces, with a melody and key of its own.
+  const int i = std::max(index, 0);
+  PieceRules r = Rules(i % 5, (i / 5) % 3);
+  r.seed = 2731u + 65537u * static_cast<uint32_t>(i + 1);
+  r.tonic += i % 4 - 1;
+  return {gamePath, Composer(r).Compose()};
+}
+
 ComposedPiece ComposeVictory() {
   // A brass fanfare in C: a call of repeated notes rising to the tonic, answered on the
   // subdominant and the dominant, then the flat sixth and seventh lifting into a long tonic chord.

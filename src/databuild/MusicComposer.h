@@ -22,6 +22,9 @@ std::vector<ComposedPiece> ComposeStyle(int style);
 // "MUSIC\Other\KVX End 1.mid": the victory fanfare, and "MUSIC\Other\Loss.mid".
 ComposedPiece ComposeVictory();
 ComposedPiece ComposeLoss();
+// A bonus track: the band and form of one of the pieces above with a new melody and key, different
+// for every index.
+ComposedPiece ComposeBonusPiece(int index, const std::string& gamePath);
 // Every piece above, in style order, then the two end pieces.
 std::vector<ComposedPiece> ComposeAllMusic();
 

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "shell/Rewards.h"
 
 namespace orbane {
 namespace fs = std::filesystem;
@@ -59,12 +61,31 @@ void ConvertTextFile(const fs::path& source, const fs::path& target) {
                                           source.string()));
 }
 
+namespace {
+
+// Sources under content/text and the game paths they are shipped as.
+constexpr std::pair<std::string_view, std::string_view> kTextFiles[] = {
+    {"Awards.txt", "DATA\\Awards.dat"},       {"Briefings.txt", "DATA\\Briefings.dat"}, {"Diary.txt", "DATA\\Diary.dat"},
+    {"ft.txt", "DATA\\ft.dat"},               {"Credits.txt", "DATA\\Credits.dat"},
+};
+
+}  // namespace
+
 std::vector<std::string> DefaultSettingsLines() { return {"1", "800", "600", "32", "1", "5", "3", "1"}; }
 
 void BuildTextData(const fs::path& content, const fs::path& out) {
   const GamePaths paths(out);
   WriteTextLines(paths.Resolve("DATA\\Settings.dat"), DefaultSettingsLines());
-  ConvertTextFile(content / "text" / "Awards.txt", paths.Resolve("DATA\\Awards.dat"));
+  const fs::path text = content / "text";
+  for (const auto& [source, target] : kTextFiles) ConvertTextFile(text / source, paths.Resolve(target));
+  std::error_code ec;
+  fs::create_directories(paths.Resolve("DATA\\EData"), ec);
+  if (ec) throw GameError("cannot create " + paths.Resolve("DATA\\EData").string() + ": " + ec.message());
+  for (std::string_view topic : kEncyclopediaTopics)
+    for (std::string_view language : kEncyclopediaLanguages) {
+      const std::string name = std::string(topic) + " " + std::string(language) + ".eht";
+      ConvertTextFile(text / "EData" / name, paths.Resolve("DATA\\EData\\" + name));
+    }
 }
 
 }  // namespace orbane

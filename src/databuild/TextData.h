@@ -18,7 +18,8 @@ void ConvertTextFile(const std::filesystem::path& source, const std::filesystem:
 // volume, music at row 5, normal speed, English.
 std::vector<std::string> DefaultSettingsLines();
 
-// DATA\Settings.dat and DATA\Awards.dat (from content/text/Awards.txt).
+// DATA\Settings.dat, and from content/text DATA\Awards.dat, Briefings.dat, Diary.dat, ft.dat, Credits.dat
+// and the encyclopedia sources DATA\EData\<topic> <language>.eht (from content/text/EData).
 void BuildTextData(const std::filesystem::path& content, const std::filesystem::path& out);
 
 }  // namespace orbane

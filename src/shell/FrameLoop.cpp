@@ -8,7 +8,9 @@
 #include "audio/SoundSources.h"
 #include "platform/Errors.h"
 #include "shell/Menus.h"
+#include "shell/Briefings.h"
 #include "shell/Cheats.h"
+#include "shell/Rewards.h"
 #include "shell/Screens.h"
 #include "world/Player.h"
 
@@ -318,6 +320,11 @@ void CloseMission(Game& g) {
 void MissionAccomplished(Game& g) {
   LeaveToMenus(g);
   CloseMission(g);
+  GrantMissionRewards(g);
+  // The won mission shows up in the pilot's list, and the story goes on in the diary.
+  FillMissionList(g);
+  SwitchToDiaryView(g);
+  ShowDiary(g);
 }
 
 void MissionFailed(Game& g) {
