@@ -799,6 +799,34 @@ TEST_F(EntityPassTest, WrecksComeDownAndCoastToAStop) {
   EXPECT_EQ(b->Flags & ef::kWake, 0);
 }
 
+TEST_F(EntityPassTest, WakesAndSmokeKeepTheirOwnTime) {
+  // At full cruise the wake comes every (200 - 190) x 6 = 60 ms, and only on water.
+  struct Case {
+    float x;
+    bool wakes;
+  };
+  for (const Case c : {Case{4600, true}, Case{3000, false}}) {
+    ClearEntities(g.world);
+    TVehicle v = Vehicle(1, c.x, 3000, 0, 6);
+    v.Flags = ef::kWake;
+    v.Speed = v.CruiseSpeed = v.TurnSpeed = 1;
+    v.Checkpoints = {{static_cast<int32_t>(c.x), 1000}};
+    v.EmitterKind = 3;
+    v.EmitterPeriod = 100;
+    SVehicle* e = Add(v);
+    const int32_t start = static_cast<int32_t>(g.shell.FrameTick);
+    e->LastWakeTick = e->LastEmitTick = start;
+    Pass(3);
+    EXPECT_EQ(e->LastWakeTick, start) << c.x;
+    Pass();
+    EXPECT_EQ(e->LastWakeTick, c.wakes ? start + 80 : start) << c.x;
+    Pass();
+    EXPECT_EQ(e->LastEmitTick, start) << c.x;
+    Pass();
+    EXPECT_EQ(e->LastEmitTick, start + 120) << c.x;
+  }
+}
+
 TEST_F(EntityPassTest, TheNearestEntityDrivesItsEngineSlot) {
   TVehicle a = Vehicle(1, 6500 - 800, 6500);
   a.EngineSound = 2;
