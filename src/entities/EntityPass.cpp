@@ -22,9 +22,9 @@ namespace ef = entity_flag;
 
 namespace entity_pass {
 
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-
 int32_t Round(double v) { return static_cast<int32_t>(std::lrint(v)); }
+
+float Wrapped(double a) { return static_cast<float>(WrapAngle(static_cast<float>(a))); }
 
 double Distance2(double x1, double y1, double x2, double y2) {
   const double dx = x2 - x1, dy = y2 - y1;
@@ -56,9 +56,7 @@ int64_t NightRange(const Game& g, int32_t range2, int factor) {
   return static_cast<uint32_t>(range2) / static_cast<uint32_t>(factor);
 }
 
-bool PlayerStandsOn(const Game& g, const TVehicle& e) {
-  return g.player.PlayerLanded && g.player.LandedOnId == e.Id;
-}
+bool PlayerStandsOn(const Game& g, const TVehicle& e) { return g.player.PlayerLanded && g.player.LandedOnId == e.Id; }
 
 void UpdateDirection(TVehicle& e) {
   const double h = (static_cast<double>(e.Heading) - 90.0) * kRadiansPerDegree;
@@ -71,8 +69,6 @@ void UpdateDirection(TVehicle& e) {
 using namespace entity_pass;
 
 namespace {
-
-float Wrapped(double a) { return static_cast<float>(WrapAngle(static_cast<float>(a))); }
 
 uint16_t ClampedShadow(int value) { return static_cast<uint16_t>(std::clamp(value, 0, 65535)); }
 
@@ -122,8 +118,7 @@ void WakeSmokeAndAnimation(Game& g, SVehicle& e) {
     float wx = 0, wy = 0;
     OffsetToWorld(e, TPoint{e.EmitterX, e.EmitterY}, wx, wy);
     const float start = static_cast<float>(g.random.Next(ExplosionFrames(e.EmitterKind) / 2) + 1);
-    AddExplosionEffect(g, e.EmitterKind, Round(wx), Round(wy), start,
-                       static_cast<uint16_t>(e.Altitude + e.BodyHeight));
+    AddExplosionEffect(g, e.EmitterKind, Round(wx), Round(wy), start, static_cast<uint16_t>(e.Altitude + e.BodyHeight));
   }
   if (!(e.Flags & ef::kAnimateWhenFiring)) {
     if (IsWalkerClass(e.Class) || (e.Flags & ef::kWalking)) {
@@ -332,8 +327,7 @@ void WaterAndLand(Game& g, SVehicle& e) {
 // Steps 1 to 26 for one entity. The entity may be gone afterwards.
 void UpdateEntity(Game& g, SVehicle& e) {
   if (e.RotorGraphic == 16) e.Altitude = static_cast<uint16_t>(Round(g.player.PlayerAltitude));
-  if (e.EngineSound >= 1)
-    ClaimLoopedSource(g.audio, e.EngineSound, e.X, e.Y, g.player.PlayerX, g.player.PlayerY);
+  if (e.EngineSound >= 1) ClaimLoopedSource(g.audio, e.EngineSound, e.X, e.Y, g.player.PlayerX, g.player.PlayerY);
   WakeSmokeAndAnimation(g, e);
   if (e.Class == 0) return;
 
@@ -348,9 +342,8 @@ void UpdateEntity(Game& g, SVehicle& e) {
   FollowRoute(g, e);
   RoofAndShadow(g, e);
   if (IsRotorClass(e.Class))
-    e.TurretAngle =
-        Wrapped(e.TurretAngle + (std::fabs(e.Speed) + std::fabs(e.TurnRate) + 20.0f) * e.TurretRate *
-                                    g.shell.FrameFactor);
+    e.TurretAngle = Wrapped(e.TurretAngle +
+                            (std::fabs(e.Speed) + std::fabs(e.TurnRate) + 20.0f) * e.TurretRate * g.shell.FrameFactor);
   if (e.AttackSide != 0) TargetAndFire(g, e);
   WaterAndLand(g, e);
   if (InMap(g.terrain, e, 1) && e.Altitude < GroundAt(g, e.X, e.Y)) {
@@ -432,8 +425,8 @@ int AvoidObstacles(Game& g, SVehicle& e) {
       const bool alike = (IsObstacleAwareClass(e.Class) && IsObstacleAwareClass(o->Class)) ||
                          (IsBoatClass(e.Class) && IsBoatClass(o->Class));
       if (!alike) {
-        const bool heightTested = IsFlyingClass(e.Class) ? (IsFlyingClass(o->Class) || IsStaticClass(o->Class))
-                                                         : IsStaticClass(o->Class);
+        const bool heightTested =
+            IsFlyingClass(e.Class) ? (IsFlyingClass(o->Class) || IsStaticClass(o->Class)) : IsStaticClass(o->Class);
         if (!heightTested) continue;
         const int oTop = o->Altitude + o->BodyHeight;
         if (!(o->Altitude - 32 < top && e.Altitude < oTop + 32)) continue;

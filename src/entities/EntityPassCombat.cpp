@@ -23,10 +23,6 @@ using namespace entity_pass;
 
 namespace {
 
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-
-float Wrapped(double a) { return static_cast<float>(WrapAngle(static_cast<float>(a))); }
-
 bool IsTurret(const TVehicle& e) { return IsTurretClass(e.Class); }
 
 // Cries of the creature classes: loud close by, fading out over the last few hundred units.
@@ -67,8 +63,7 @@ Choice ChooseTarget(Game& g, SVehicle& e) {
     if (o == &e || (o->Flags & ef::kInactive) || !AttacksSide(e, o->Side)) continue;
     if (!(Distance2(e.X, e.Y, o->X, o->Y) < e.SightRange2)) continue;
     const float b = BearingTo(ex, ey, Round(o->X), Round(o->Y));
-    if (std::fabs(e.Heading - b) < best ||
-        (e.Graphic == 110 && std::fabs(WrapAngle(e.Heading - 180.0f) - b) < best)) {
+    if (std::fabs(e.Heading - b) < best || (e.Graphic == 110 && std::fabs(WrapAngle(e.Heading - 180.0f) - b) < best)) {
       c.entity = o;
       best = Round(std::fabs(e.Heading - b));
       c.side = o->Side;
@@ -121,8 +116,8 @@ void Fire(Game& g, SVehicle& e, const Choice& c, float gun) {
   const int jitter = g.random.Next(51) - 25;
   // A weapon without a spread shoots straight (dividing by it would send the shot nowhere).
   const float heading = Wrapped(gun) + (w.Spread != 0 ? static_cast<float>(jitter) / w.Spread : 0.0f);
-  AddProjectile(g, e.Graphic, c.side, w.ShotImage, mx, my, heading, w.ShotSpeed, w.HomingTurn, climb, e.Speed,
-                w.Damage, height, w.BlastCount, w.BlastKind, w.BlastSpread, w.ShotFlags, 0, w.HomingRange);
+  AddProjectile(g, e.Graphic, c.side, w.ShotImage, mx, my, heading, w.ShotSpeed, w.HomingTurn, climb, e.Speed, w.Damage,
+                height, w.BlastCount, w.BlastKind, w.BlastSpread, w.ShotFlags, 0, w.HomingRange);
   const EntityPassState& state = g.entityPass;
   const int slot = e.EngineSound;
   // Entities with no engine slot of their own fire the common gun.
@@ -148,8 +143,10 @@ void TargetAndFire(Game& g, SVehicle& e) {
 
   if (IsTurret(e)) {
     // A target right behind the turret, 170 to 190 degrees round, does not turn it.
-    if (WrapAngle(bearing - e.TurretAngle - e.Heading) > 190.0) e.TurretAngle = Wrapped(e.TurretAngle - e.TurretRate * f);
-    if (WrapAngle(bearing - e.TurretAngle - e.Heading) < 170.0) e.TurretAngle = Wrapped(e.TurretAngle + e.TurretRate * f);
+    if (WrapAngle(bearing - e.TurretAngle - e.Heading) > 190.0)
+      e.TurretAngle = Wrapped(e.TurretAngle - e.TurretRate * f);
+    if (WrapAngle(bearing - e.TurretAngle - e.Heading) < 170.0)
+      e.TurretAngle = Wrapped(e.TurretAngle + e.TurretRate * f);
   }
 
   const WeaponRecord& w = e.Weapon;

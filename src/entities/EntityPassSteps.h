@@ -12,8 +12,12 @@ struct TerrainState;
 
 namespace entity_pass {
 
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+
 // To the nearest integer, ties to even.
 int32_t Round(double v);
+// An angle brought into 0..360 degrees, as the records hold it.
+float Wrapped(double a);
 // Squared distance in doubles: world positions squared overflow 32 bits.
 double Distance2(double x1, double y1, double x2, double y2);
 // Whether the entity's rounded position lies on the map's inner tiles, 1 .. size - margin - 1 on
