@@ -11,6 +11,7 @@
 
 #include "audio/MusicSystem.h"
 #include "audio/Sound.h"
+#include "entities/EntityPass.h"
 #include "entities/WorldLists.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -138,6 +139,7 @@ class Game {
   PilotsState pilots;
   TerrainState terrain;
   WorldLists world;
+  EntityPassState entityPass;
   CameraState camera;
   CraterRing craters;
   MissionWeather weather;  // Darkness: 0 day .. about 32 deep night

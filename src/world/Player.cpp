@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/Sound.h"
+#include "entities/EntityPass.h"
 #include "entities/WorldLists.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
@@ -629,8 +630,7 @@ void CollideWith(Game& g, SVehicle& e, ProbePoints& probes, float f) {
       kind != 0 && kind != 3 && !((kind == 8 || kind == 10) && (c.outside || nowAbove)) &&
       !((kind == 5 || kind == 7) && nowAbove) &&
       ((climb != 0 && !Has(p, pf::kCrashing) && std::fabs(climb) <= kSafeDescentOnEntity) || kind == 1);
-  if (!survives && !(e.Flags & entity_flag::kCollisionProof) && p.callouts.destroyByCollision)
-    p.callouts.destroyByCollision(g, e);
+  if (!survives && !(e.Flags & entity_flag::kCollisionProof)) DestroyEntity(g, e, DestroyVariant::Collision);
 }
 
 void CollideWithEntities(Game& g, float f) {
@@ -643,11 +643,15 @@ void CollideWithEntities(Game& g, float f) {
 
 }  // namespace
 
-void PlayerPointToWorld(const TVrtulnik& p, TPoint local, float& wx, float& wy) {
+void FramePointToWorld(float x, float y, float heading, TPoint local, float& wx, float& wy) {
   const double r = std::sqrt(static_cast<double>(local.X) * local.X + static_cast<double>(local.Y) * local.Y);
-  const double b = (BearingTo(0, 0, local.X, local.Y) + p.PlayerHeading) * kRadiansPerDegree;
-  wx = static_cast<float>(p.PlayerX + r * std::sin(b));
-  wy = static_cast<float>(p.PlayerY - r * std::cos(b));
+  const double b = (BearingTo(0, 0, local.X, local.Y) + heading) * kRadiansPerDegree;
+  wx = static_cast<float>(x + r * std::sin(b));
+  wy = static_cast<float>(y - r * std::cos(b));
+}
+
+void PlayerPointToWorld(const TVrtulnik& p, TPoint local, float& wx, float& wy) {
+  FramePointToWorld(p.PlayerX, p.PlayerY, p.PlayerHeading, local, wx, wy);
 }
 
 bool PointInHitBox(const TVehicle& e, int32_t px, int32_t py) {

@@ -141,9 +141,6 @@ struct PlayerCallouts {
   std::function<void(Game&, int kind, int x, int y, int height, int rotation)> smokePuff;
   // Rotor spray on water at the ground point, of the given size.
   std::function<void(Game&, int x, int y, int size)> rotorSpray;
-  // The entity was rammed to destruction (debris, cries, score, wreck or removal). It may be
-  // removed from the entity list.
-  std::function<void(Game&, SVehicle& entity)> destroyByCollision;
 };
 
 struct PlayerState : TVrtulnik {
@@ -182,6 +179,9 @@ void UpdatePlayerShadow(Game& game);
 // The ambient sounds that follow the player's position. Not built yet: does nothing.
 void PlayerAmbientSoundStep(Game& game);
 
+// A point of the own frame of a thing at (x, y) with that heading in the world, unrounded:
+// (0, -10) is 10 units straight ahead.
+void FramePointToWorld(float x, float y, float heading, TPoint local, float& wx, float& wy);
 // A point of the helicopter's own frame in the world, unrounded.
 void PlayerPointToWorld(const TVrtulnik& p, TPoint local, float& wx, float& wy);
 // Whether world point (px, py) lies in the entity's hit box; the cheap square pre-test is the

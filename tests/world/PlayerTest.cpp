@@ -16,16 +16,11 @@ class PlayerTest : public ::testing::Test {
   PlayerState& p = w.p();
   int debrisCalls = 0;
   int debrisCount = 0;
-  std::vector<int32_t> rammed;
 
   void SetUp() override {
     p.callouts.crashDebris = [this](Game&, int count, int, int, float, float, int) {
       ++debrisCalls;
       debrisCount = count;
-    };
-    p.callouts.destroyByCollision = [this](Game& game, SVehicle& e) {
-      rammed.push_back(e.Id);
-      RemoveEntity(game.world, &e);
     };
   }
 
@@ -397,8 +392,6 @@ TEST_F(PlayerTest, LandingOnPads) {
   for (const Case& c : cases) {
     PlayerWorld fresh;
     PlayerState& pl = fresh.p();
-    std::vector<int32_t> hit;
-    pl.callouts.destroyByCollision = [&](Game&, SVehicle& e) { hit.push_back(e.Id); };
     fresh.AddBlock(42, 3000, 3000, 0, 30, c.landingKind, c.halfSize);
     fresh.Hover(3000, 3000, 40);
     fresh.Hold(fresh.g().controls.KeyDive);
@@ -406,7 +399,8 @@ TEST_F(PlayerTest, LandingOnPads) {
     const std::string what = "kind " + std::to_string(c.landingKind) + " box " + std::to_string(c.halfSize);
     EXPECT_EQ(pl.PlayerLanded, c.landed) << what;
     EXPECT_EQ((pl.PlayerFlags & pf::kDestroyed) != 0, c.destroyed) << what;
-    EXPECT_EQ(!hit.empty(), c.padRammed) << what;
+    // A rammed pad leaves no wreck: it is gone.
+    EXPECT_EQ(FindEntity(fresh.g().world, 42) == nullptr, c.padRammed) << what;
     EXPECT_FLOAT_EQ(pl.PlayerAltitude, c.altitude) << what;
     if (c.landed) {
       EXPECT_EQ(pl.LandedOnId, 42);
@@ -455,8 +449,6 @@ TEST_F(PlayerTest, RunningIntoEntities) {
   for (const Case& c : cases) {
     PlayerWorld fresh;
     PlayerState& pl = fresh.p();
-    std::vector<int32_t> hit;
-    pl.callouts.destroyByCollision = [&](Game&, SVehicle& e) { hit.push_back(e.Id); };
     fresh.AddBlock(9, 3000, 3000, 0, 50, c.landingKind, 60, c.flags);
     fresh.Hover(3000, 3000, 10);
     pl.PlayerHeading = 90;
@@ -464,7 +456,7 @@ TEST_F(PlayerTest, RunningIntoEntities) {
     fresh.Step();
     const std::string what = "kind " + std::to_string(c.landingKind) + " speed " + std::to_string(c.speed);
     EXPECT_EQ((pl.PlayerFlags & pf::kDestroyed) != 0, c.destroyed) << what;
-    EXPECT_EQ(!hit.empty(), c.rammed) << what;
+    EXPECT_EQ(FindEntity(fresh.g().world, 9) == nullptr, c.rammed) << what;
     if (c.speed == 2) {
       EXPECT_FLOAT_EQ(pl.PlayerSpeed, 0);
       EXPECT_NEAR(pl.PlayerX, 3000, 1e-3);  // moved back to where it was
