@@ -353,8 +353,8 @@ void AddStructures(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) 
     return Building(72, 72, Roof::Flat, Hex(0x8A8A80), 17, [](Canvas& c) { c.FillRect(24, 8, 48, 12, Hex(0x151515)); });
   });
   add(18, "warehouse, flat roof", 140, 100, 1, 3, true, 1, 0, [](int) { return Building(140, 100, Roof::Flat, Hex(0x9A8E78), 18); });
-  add(63, "range target: ringed panel on a sled; 2 damage rows, static (class 0) or towed (class 1)", 64, 64, 1, 2, true, 1,
-      0, [](int) { return RangeTarget(); });
+  add(63, "range target: ringed panel on a sled, standing (class 0) or towed (class 1)", 64, 64, 1, 2, true, 1, 0,
+      [](int) { return RangeTarget(); });
   add(19, "cargo container (a load for the cable)", 40, 72, 1, 1, true, 1, 0, [](int) { return Container(); });
   add(29, "hidden signal source, light blinking over 4 frames", 40, 40, 4, 1, true, 1, 0, SignalSource);
   add(40, "water or fuel cistern on a stand", 48, 96, 1, 3, true, 2, 0, [](int) { return Cistern(); });
