@@ -117,6 +117,29 @@ Canvas Scout() {
   return DrawHeli(l);
 }
 
+// The training adversary: the scout's airframe in aggressor paint, red with a white band and a
+// chequered tail boom, so that a player flying the same type can tell the two apart at a glance.
+Canvas Aggressor() {
+  HeliLook l;
+  l.halfW = 12;
+  l.noseY = 40;
+  l.cabinEnd = 96;
+  l.canopyLen = 24;
+  l.hull = Hex(0xB02A22);
+  l.accent = Hex(0xF2F2EE);
+  return DrawHeli(l, [&l](Canvas& c, float cx, float) {
+    // Chequers along the boom, kept inside its taper so the outline stays the scout's.
+    const float b0 = l.cabinEnd - 14;
+    for (int i = 0; i < 6; ++i) {
+      const float y = l.cabinEnd + 4 + i * 6.0f;
+      const float t = (y + 3 - b0) / (l.boomEnd - b0);
+      const float half = (l.boom0 + (l.boom1 - l.boom0) * t) / 2 - 0.3f;
+      const float x0 = i % 2 == 0 ? cx - half : cx, x1 = i % 2 == 0 ? cx : cx + half;
+      c.FillRect(x0, y, x1, y + 6, Rgba{0.95f, 0.95f, 0.93f, 0.85f});
+    }
+  });
+}
+
 // Twin-rotor transport: a wide box with side sponsons, wheels and twin fins; no tail rotor needed.
 Canvas Transport() {
   HeliLook l;
@@ -616,6 +639,7 @@ void AddAircraft(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
   heli(121, "prototype gunship: player type 3, enemy helicopter", Prototype, 7, 19);
   heli(161, "fantasy craft: player type 4, raider", Phantom, 7, 20);
   heli(26, "friendly utility helicopter (escort)", Utility, 7, 7);
+  heli(62, "aggressor scout: the duel opponent's scout in red and white (rotor 2)", Aggressor, 7, 2);
   heli(77, "enemy attack helicopter (gun 20 ahead)", Attacker, 7, 5);
   heli(154, "enemy heavy gunship (gun 33 ahead)", Gunship, 9, 6);
 

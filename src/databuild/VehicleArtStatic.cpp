@@ -124,6 +124,25 @@ Canvas Barrels() {
   return c;
 }
 
+// A gunnery target for the range: a white panel with red rings and a black bull on a low sled with
+// two runners, so it reads as a target whether it stands or is towed along a lane.
+Canvas RangeTarget() {
+  Canvas c(64, 64);
+  Part(c, [](Canvas& k) {
+    for (float x : {12.0f, 52.0f}) Capsule(k, x, 6, x, 58, 3, Hex(0x4A4238));
+  }, 1.0f, 0.5f);
+  Part(c, [](Canvas& k) { RoundRect(k, 14, 10, 50, 54, 1.5f, Hex(0x6E6250)); }, 1.5f, 0.6f);
+  Part(c, [](Canvas& k) { k.FillRect(16, 14, 48, 50, Lit(Hex(0xF0EEE6), 32, 32, 18, 0.3f)); }, 1.0f, 0.4f);
+  const Rgba red = Hex(0xC82820);
+  c.FillRing(32, 32, 13, 15, red);
+  c.FillRing(32, 32, 8, 10, red);
+  c.FillDisc(32, 32, 4.5f, Hex(0x181818));
+  // Bolts at the corners of the panel.
+  for (float x : {18.5f, 45.5f})
+    for (float y : {16.5f, 47.5f}) c.FillDisc(x, y, 1, Hex(0x505050));
+  return c;
+}
+
 Canvas Container() {
   Canvas c(40, 72);
   Part(c, [](Canvas& k) { RoundRect(k, 6, 6, 34, 66, 1.5f, Hex(0x2E6AA0)); }, 1.5f, 0.6f);
@@ -334,6 +353,8 @@ void AddStructures(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) 
     return Building(72, 72, Roof::Flat, Hex(0x8A8A80), 17, [](Canvas& c) { c.FillRect(24, 8, 48, 12, Hex(0x151515)); });
   });
   add(18, "warehouse, flat roof", 140, 100, 1, 3, true, 1, 0, [](int) { return Building(140, 100, Roof::Flat, Hex(0x9A8E78), 18); });
+  add(63, "range target: ringed panel on a sled, standing (class 0) or towed (class 1)", 64, 64, 1, 2, true, 1, 0,
+      [](int) { return RangeTarget(); });
   add(19, "cargo container (a load for the cable)", 40, 72, 1, 1, true, 1, 0, [](int) { return Container(); });
   add(29, "hidden signal source, light blinking over 4 frames", 40, 40, 4, 1, true, 1, 0, SignalSource);
   add(40, "water or fuel cistern on a stand", 48, 96, 1, 3, true, 2, 0, [](int) { return Cistern(); });
