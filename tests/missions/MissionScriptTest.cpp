@@ -7,6 +7,7 @@
 #include "missions/MissionTables.h"
 #include "missions/MissionTestSupport.h"
 #include "platform/Errors.h"
+#include "shell/StateDump.h"
 #include "world/Hud.h"
 
 namespace orbane {
@@ -281,6 +282,27 @@ TEST(MissionFrame, ScriptWindowFiresOnceAndPullsTheChainForward) {
   EXPECT_EQ(t.m().ScriptTimer, 100000u - 100);
   t.m().ScriptTimer = 0;
   EXPECT_FALSE(ScriptWindow(t.g(), 0, 0xFFFFFFFF)) << "an unset mark opens no window";
+}
+
+TEST(MissionDump, ShowsTheRulesState) {
+  MissionGame t(5);
+  t.m().MissionOutcome = 1;
+  t.m().OutcomeTick = 4242;
+  t.m().ScriptFlag = true;
+  t.m().ScriptTimer = 777;
+  t.m().ScriptAux = -9;
+  t.m().TalkQueue = {"ab\x8Elu\x9D"};
+  t.m().Objectives = {"+Done", "-Open"};
+  t.g().pilots.EarnedAwards[0] = t.g().pilots.EarnedAwards[22] = 1;
+  const nlohmann::json j = DumpState(t.g());
+  EXPECT_EQ(j["MissionOutcome"], 1);
+  EXPECT_EQ(j["OutcomeTick"], 4242);
+  EXPECT_EQ(j["ScriptFlag"], true);
+  EXPECT_EQ(j["ScriptTimer"], 777);
+  EXPECT_EQ(j["ScriptAux"], -9);
+  EXPECT_EQ(j["EarnedAwards"], nlohmann::json::array({1, 23}));
+  EXPECT_EQ(j["TalkQueue"], nlohmann::json::array({"abŽluť"}));
+  EXPECT_EQ(j["Objectives"], nlohmann::json::array({"+Done", "-Open"}));
 }
 
 TEST(MissionTables, TitlesAwardsAndTalkFiles) {
