@@ -1,7 +1,9 @@
 #include "missions/MissionScript.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "audio/Radio.h"
@@ -21,6 +23,12 @@ namespace {
 namespace pf = player_flag;
 
 int32_t Round(double v) { return static_cast<int32_t>(std::lrint(v)); }
+
+// The width of a range read from an entity file, without overflowing on nonsense values; an empty
+// or inverted range gives 0 (the low edge itself).
+int32_t Span(int32_t low, int32_t high) {
+  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(high) - low, 0, INT32_MAX));
+}
 
 bool HelicopterDestroyed(const Game& g) { return (g.player.PlayerFlags & pf::kDestroyed) != 0; }
 
@@ -212,8 +220,8 @@ void WanderStep(Game& g, SVehicle& e) {
   if (g.random.Next(100) == 0) {
     e.DestX = e.DestY = kRouteWander;
     const WanderRect& a = e.WanderArea;
-    e.DestX = a.Left + g.random.Next(a.Right - a.Left);
-    e.DestY = a.Top + g.random.Next(a.Bottom - a.Top);
+    e.DestX = a.Left + g.random.Next(Span(a.Left, a.Right));
+    e.DestY = a.Top + g.random.Next(Span(a.Top, a.Bottom));
     e.TargetId = 0;
   }
 }
