@@ -8,6 +8,7 @@
 #include "databuild/InterfaceArt.h"
 #include "databuild/LauncherData.h"
 #include "databuild/MissionCompiler.h"
+#include "databuild/MissionTexts.h"
 #include "databuild/MusicComposer.h"
 #include "databuild/PlayerFiles.h"
 #include "databuild/RewardData.h"
@@ -32,6 +33,7 @@ void BuildGameData(const fs::path& content, const fs::path& out) {
   BuildLauncherData(content, out);
   BuildTerrainSets(content, out);
   BuildMissions(content, out);
+  BuildMissionTexts(content, out);
   BuildMusic(out);
 }
 

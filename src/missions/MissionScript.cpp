@@ -1,9 +1,277 @@
 #include "missions/MissionScript.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "audio/Radio.h"
+#include "missions/MissionRules.h"
+#include "platform/Files.h"
+#include "shell/FrameLoop.h"
+#include "shell/Game.h"
+#include "world/CodeAlphabet.h"
+#include "world/MissionFiles.h"
+#include "world/Player.h"
+#include "world/Terrain.h"
+
 namespace orbane {
 
-// Placeholders until the mission rules land.
-void ResetMissionScript(Game&) {}
-void MissionFrame(Game&) {}
+namespace {
+
+namespace pf = player_flag;
+
+int32_t Round(double v) { return static_cast<int32_t>(std::lrint(v)); }
+
+// The width of a range read from an entity file, without overflowing on nonsense values; an empty
+// or inverted range gives 0 (the low edge itself).
+int32_t Span(int32_t low, int32_t high) {
+  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(high) - low, 0, INT32_MAX));
+}
+
+bool HelicopterDestroyed(const Game& g) { return (g.player.PlayerFlags & pf::kDestroyed) != 0; }
+
+// From mission 8 on the electronics fail now and then, and usually recover. The ranges grow with
+// the frame length as they always have; a frame in which no time passed draws nothing, so that a
+// stalled frame cannot break (or mend) the electronics for certain.
+void RandomMalfunction(Game& g) {
+  const uint8_t m = g.mission.MissionNumber;
+  if (m < 8) return;
+  uint32_t& flags = g.player.PlayerFlags;
+  if ((flags & pf::kInstrumentsOff) == 0) {
+    const int32_t range = Round(7000.0 * g.shell.FrameFactor);
+    if (range > 0 && g.random.Next(range) == 0) flags |= pf::kInstrumentsOff;
+  }
+  if ((flags & pf::kInstrumentsOff) != 0 && m != 21) {
+    const int32_t range = Round(1000.0 * g.shell.FrameFactor);
+    if (range > 0 && g.random.Next(range) == 0) flags &= ~pf::kInstrumentsOff;
+  }
+}
+
+void RunRuleBlock(Game& g) {
+  switch (g.mission.MissionNumber) {
+    case 1:
+      Mission1Rules(g);
+      break;
+    case 2:
+      Mission2Rules(g);
+      break;
+    case 3:
+      Mission3Rules(g);
+      break;
+    case 4:
+    case 5:
+      DuelRules(g);
+      break;
+    case 6:
+      Mission6Rules(g);
+      break;
+    default:
+      break;
+  }
+}
+
+// Rules that run every frame whatever the outcome and the pause; the first six missions have none.
+void RunAfterRules(Game&) {}
+
+bool GuideArrowShown(const Game& g) {
+  const MissionBookkeeping& m = g.mission;
+  switch (m.MissionNumber) {
+    case 0:
+    case 1:
+    case 2:
+      return true;
+    case 18:
+      return m.MissionTime >= 39001;
+    case 34:
+      return m.MissionTime >= 5001;
+    default:
+      return false;
+  }
+}
+
+// The arrow in the middle of the screen points at the checkpoint to fly to next.
+void DrawGuideArrow(Game& g) {
+  if (!GuideArrowShown(g) || g.shell.Paused || HelicopterDestroyed(g) || g.mission.MissionOutcome != 0) return;
+  for (const MissionCheckpoint* c : g.world.missionCheckpointList) {
+    if ((c->CheckpointFlags & kCheckpointCurrent) == 0 || (c->CheckpointFlags & kCheckpointReached) != 0) continue;
+    const float bearing = BearingTo(Round(g.player.PlayerX), Round(g.player.PlayerY), c->X, c->Y);
+    DrawSurface& s = g.surface();
+    const bool wasSmooth = s.Antialias();
+    s.SetAntialias(true);
+    s.DrawImageRotated(g.gfx.ui.arrow, s.Width() / 2, s.Height() / 2, Round(bearing / 360.0 * 256.0), 256, 0,
+                       blend::kAlpha);
+    s.SetAntialias(wasSmooth);
+    return;
+  }
+}
+
+// The frame in which the mission was decided starts its closing piece.
+void OutcomeMusic(Game& g) {
+  const MissionBookkeeping& m = g.mission;
+  if (m.MissionOutcome == 0 || g.shell.FrameTick != m.OutcomeTick || !g.music.system) return;
+  MusicSystem& music = *g.music.system;
+  music.Player().RequestStop();
+  const bool lossPiece = m.MissionOutcome == 2 || m.MissionNumber == 16 || m.MissionNumber == 17;
+  (lossPiece ? music.Loss() : music.Victory()).Play();
+  // Opening the piece may take a while; the next frame must not count that as flying time.
+  g.shell.PrevFrameTick = g.Now();
+}
+
+// After a lost mission the sky goes dark within a few seconds.
+void LostMissionDusk(Game& g) {
+  if (g.mission.MissionOutcome != 2) return;
+  const float fade = static_cast<float>((g.shell.FrameTick - g.mission.OutcomeTick) / 110);
+  g.weather.Darkness = std::min(32.0f, std::max(fade, g.weather.Darkness));
+}
+
+// An award is granted together with the win that earns it, but a later rule of the same frame may
+// still turn the win into a loss (too little ammunition left, the helicopter one hit from the end).
+// A lost mission earns nothing, so the awards wait for the frame's verdict.
+void SettleAwards(Game& g) {
+  MissionBookkeeping& m = g.mission;
+  if (m.MissionOutcome == 1) {
+    for (uint8_t k : m.AwardsThisFrame) {
+      g.pilots.EarnedAwards[k - 1u] = 1;
+      Say(g, "You have been awarded|Byl jste oceněn", 5);
+    }
+  }
+  m.AwardsThisFrame.clear();
+}
+
+// Game time: it follows the frame factor, so pauses, slow motion and the game speed all count.
+void AdvanceMissionClock(Game& g) {
+  MissionBookkeeping& m = g.mission;
+  if (m.MissionOutcome != 0 || g.cheats.MissionClockFrozen) return;
+  const int32_t d = std::max(0, Round(g.shell.FrameFactor * 20.0));
+  const uint32_t step = static_cast<uint32_t>(d);
+  if (g.cheats.MissionClockBackwards) m.MissionTime = m.MissionTime > step ? m.MissionTime - step : 0;
+  else m.MissionTime += step;
+}
+
+}  // namespace
+
+void Win(Game& g) {
+  g.mission.MissionOutcome = 1;
+  g.mission.OutcomeTick = g.shell.FrameTick;
+}
+
+void Lose(Game& g) {
+  g.mission.MissionOutcome = 2;
+  g.mission.OutcomeTick = g.shell.FrameTick;
+}
+
+void Say(Game& g, std::string_view text, uint8_t kind) {
+  AddMessage(g, PickText(text, g.settings.Language), kind, true);
+}
+
+void SayQuiet(Game& g, std::string_view text, uint8_t kind) {
+  AddMessage(g, PickText(text, g.settings.Language), kind, false);
+}
+
+void GrantAward(Game& g, int award) {
+  if (award < 1 || award > static_cast<int>(kPilotRecordSize)) return;
+  g.mission.AwardsThisFrame.push_back(static_cast<uint8_t>(award));
+}
+
+void MarkObjectiveDone(Game& g, size_t line) {
+  std::vector<std::string>& lines = g.mission.Objectives;
+  if (line >= lines.size()) return;
+  std::string& text = lines[line];
+  text = "+" + (text.empty() ? std::string() : text.substr(1));
+}
+
+void LoadTalk(Game& g, std::string_view name) {
+  const std::string file = "MISSIONS\\Mission" + std::string(name) + ".tlk";
+  for (std::string& line : ReadTextLines(g.paths().Resolve(file))) g.mission.TalkQueue.push_back(std::move(line));
+}
+
+void TalkStep(Game& g, uint32_t unit, int64_t elapsed) {
+  std::deque<std::string>& queue = g.mission.TalkQueue;
+  if (queue.empty()) return;
+  const std::string& line = queue.front();
+  const int t = line.size() >= 1 ? CodeOf(line[0]) : 0;
+  const int kind = line.size() >= 2 ? CodeOf(line[1]) : 0;
+  if (static_cast<int64_t>(t) * unit >= elapsed) return;
+  const std::string text = line.size() > 2 ? line.substr(2) : std::string();
+  queue.pop_front();
+  AddMessage(g, PickLanguage(text, g.settings.Language), static_cast<uint8_t>(kind), true);
+}
+
+void LoadObjectives(Game& g) {
+  MissionBookkeeping& m = g.mission;
+  m.Objectives.clear();
+  m.ObjectivesWidth = 0;
+  for (const std::string& line : ReadObjectivesFile(g.paths(), m.MissionNumber)) {
+    const std::string text = PickLanguage(line, g.settings.Language);
+    m.ObjectivesWidth = static_cast<uint16_t>(std::max<int>(m.ObjectivesWidth, TextWidth(g.fonts.PowerFont1, text)));
+    m.Objectives.push_back("-" + text);
+  }
+}
+
+bool RouteComplete(const Game& g) {
+  const MissionCheckpointList& route = g.world.missionCheckpointList;
+  return !route.Empty() && (route.Last()->CheckpointFlags & kCheckpointReached) != 0;
+}
+
+void WanderStep(Game& g, SVehicle& e) {
+  if (g.random.Next(100) == 0) e.TargetId = kPlayerId;
+  if (g.random.Next(100) == 0) {
+    e.DestX = e.DestY = kRouteWander;
+    const WanderRect& a = e.WanderArea;
+    e.DestX = a.Left + g.random.Next(Span(a.Left, a.Right));
+    e.DestY = a.Top + g.random.Next(Span(a.Top, a.Bottom));
+    e.TargetId = 0;
+  }
+}
+
+bool ScriptWindow(Game& g, uint32_t from, uint32_t to) {
+  uint32_t& mark = g.mission.ScriptTimer;
+  if (mark == 0) return false;
+  const uint32_t since = g.shell.FrameTick - mark;
+  if (since < from || since >= to) return false;
+  mark -= 100;
+  return true;
+}
+
+void ResetMissionScript(Game& g) {
+  MissionBookkeeping& m = g.mission;
+  m.MissionOutcome = 0;
+  m.OutcomeTick = 0;
+  m.MissionTime = 0;
+  m.MissionScore = 0;
+  m.ScriptFlag = false;
+  m.ScriptStep = 0;
+  m.ScriptTimer = 0;
+  m.ScriptAux = 0;
+  m.FlashTick = 0;
+  m.DisturbanceTick = 0;
+  g.shell.SlowMotionStart = 0;
+  g.text.MessageLog.clear();
+  m.TalkQueue.clear();
+  m.AwardsThisFrame.clear();
+  g.shell.Paused = !(m.MissionNumber == 8 || m.MissionNumber == 17);
+  LoadObjectives(g);
+}
+
+void MissionFrame(Game& g) {
+  MissionBookkeeping& m = g.mission;
+  if (m.MissionOutcome == 0) {
+    if (HelicopterDestroyed(g)) {
+      Lose(g);
+    } else if (!g.shell.Paused) {
+      RandomMalfunction(g);
+      RadioFrame(g);
+      RunRuleBlock(g);
+    }
+  }
+  RunAfterRules(g);
+  SettleAwards(g);
+  DrawGuideArrow(g);
+  OutcomeMusic(g);
+  LostMissionDusk(g);
+  AdvanceMissionClock(g);
+}
 
 }  // namespace orbane

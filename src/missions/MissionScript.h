@@ -1,13 +1,48 @@
 #pragma once
 // The mission's own logic, once per frame: the rules of the running mission, the talk queue, the
 // checkpoint arrow, the outcome, the clock.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
 namespace orbane {
 
 class Game;
+struct SVehicle;
 
-// Part of the mission start, before the mission file is read.
+// Part of the mission start, before the mission file is read. MissionNumber must already hold the
+// mission chosen; the objectives of that mission are loaded here.
 void ResetMissionScript(Game& game);
 // After the world and the weather are drawn, before the instruments.
 void MissionFrame(Game& game);
+
+// --- What the rules do. Texts are bilingual "English|Czech" in UTF-8, as written in the rules.
+
+void Win(Game& game);
+void Lose(Game& game);
+// A message of the given kind in the language in use, with the message beep (SayQuiet: without).
+void Say(Game& game, std::string_view text, uint8_t kind);
+void SayQuiet(Game& game, std::string_view text, uint8_t kind);
+// Award k (1..50) goes into the current pilot's record, and the pilot is told, once the mission
+// logic of this frame has ended with the mission won (a rule after the granting one may still lose it).
+void GrantAward(Game& game, int award);
+// Line i (0-based) of the objectives becomes done; a line already done, or past the end, stays.
+void MarkObjectiveDone(Game& game, size_t line);
+// Appends every line of "MISSIONS\Mission" + name + ".tlk" to the talk queue. A missing file
+// throws GameError, as any missing data file does.
+void LoadTalk(Game& game, std::string_view name);
+// Shows the first queued talk line once its time code x unit is below elapsed; one line a frame.
+void TalkStep(Game& game, uint32_t unit, int64_t elapsed);
+// Loads "MISSIONS\Mission" + MissionNumber + ".ebj" into the objectives, every line open, and
+// measures the widest. No file, no objectives.
+void LoadObjectives(Game& game);
+// The mission's checkpoint route is complete: its last checkpoint has been reached.
+bool RouteComplete(const Game& game);
+// Each frame, the duel opponent now and then hunts the player and now and then flies off to a
+// random point of its wander area.
+void WanderStep(Game& game, SVehicle& entity);
+// The window [from, to) ms after ScriptTimer (which must be set): when inside it, ScriptTimer is
+// moved 100 ms back so the window cannot fire twice, and the answer is true.
+bool ScriptWindow(Game& game, uint32_t from, uint32_t to);
 
 }  // namespace orbane

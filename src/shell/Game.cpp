@@ -9,6 +9,8 @@ Game::Game(Platform p) : platform(std::move(p)) {
   // here: shifted, they would never age, and a paused mission could not be resumed.
   frozenClock.RegisterIfRunning(&shell.SlowMotionStart);
   frozenClock.RegisterIfRunning(&mission.OutcomeTick);
+  for (uint32_t* stamp : {&mission.ScriptTimer, &mission.FlashTick, &mission.DisturbanceTick})
+    frozenClock.RegisterIfRunning(stamp);
   for (uint32_t* stamp : {&player.LastPrimaryTick, &player.LastSecondaryTick, &player.LastSpecialTick,
                           &player.DeathTick, &player.AutorotationTick, &player.SprayTick, &player.LeakTick})
     frozenClock.RegisterIfRunning(stamp);

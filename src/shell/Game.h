@@ -98,6 +98,14 @@ struct MissionBookkeeping {
   std::vector<std::string> Objectives;  // "-" open or "+" done, then the text in the language in use
   uint16_t ObjectivesWidth = 0;
   bool MissionOpen = false;  // a mission's world is loaded (running or suspended)
+  // The rules' time mark: a tick, or in some missions a MissionTime value; 0 = not set.
+  uint32_t ScriptTimer = 0;
+  int32_t ScriptAux = 0;
+  std::deque<std::string> TalkQueue;  // radio lines still to come, oldest first, as read from the file
+  uint32_t FlashTick = 0;             // a white flash of the sky running since; 0 = none
+  uint32_t DisturbanceTick = 0;       // the last random disturbance from an electric contact
+  // Awards the rules granted in this frame; they are kept only if the frame ends with the mission won.
+  std::vector<uint8_t> AwardsThisFrame;
 };
 
 // The instruments' settings, reset by every mission start.

@@ -117,9 +117,21 @@ json DumpState(const Game& g) {
   j["MissionCheckpointList"] = checkpoints;
   j["Weather"] = {{"WeatherFlags", g.weather.WeatherFlags}, {"FogDensity", g.weather.FogDensity},
                   {"Darkness", g.weather.Darkness}};
-  j["MissionOutcome"] = g.mission.MissionOutcome;
-  j["OutcomeTick"] = g.mission.OutcomeTick;
-  j["ScriptStep"] = g.mission.ScriptStep;
+  const MissionBookkeeping& m = g.mission;
+  j["MissionOutcome"] = m.MissionOutcome;
+  j["OutcomeTick"] = m.OutcomeTick;
+  j["ScriptFlag"] = m.ScriptFlag;
+  j["ScriptStep"] = m.ScriptStep;
+  j["ScriptTimer"] = m.ScriptTimer;
+  j["ScriptAux"] = m.ScriptAux;
+  // The numbers of the awards the current pilot holds.
+  json awards = json::array();
+  for (size_t k = 0; k < g.pilots.EarnedAwards.size(); ++k)
+    if (g.pilots.EarnedAwards[k] != 0) awards.push_back(k + 1);
+  j["EarnedAwards"] = awards;
+  json talk = json::array();
+  for (const std::string& line : m.TalkQueue) talk.push_back(Cp1250ToUtf8(line));
+  j["TalkQueue"] = talk;
   j["RadarMode"] = g.instruments.RadarMode;
   j["RadarRange"] = g.instruments.RadarRange;
 

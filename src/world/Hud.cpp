@@ -48,13 +48,12 @@ void BannerLine(Game& g, std::string_view text, int top, float scale) {
   DrawFontText(s, font, text, x, y, kPanelText, scale);
 }
 
-// The banners pulse between 1.25 and 1.75 times their size, one beat every 1.8 s.
-float BannerScale(Game& g) {
-  const double a = static_cast<double>((g.Now() / 5) % 360) * std::numbers::pi / 180.0;
+}  // namespace
+
+float BannerScale(uint32_t tick) {
+  const double a = static_cast<double>((tick / 5) % 360) * std::numbers::pi / 180.0;
   return static_cast<float>(Round(384 + 64 * std::sin(a))) / 256.0f;
 }
-
-}  // namespace
 
 void InstrumentKeys(Game& g) {
   if (Destroyed(g)) return;
@@ -214,7 +213,7 @@ void DrawObjectivesPanel(Game& g) {
 }
 
 void DrawPauseBanner(Game& g) {
-  const float scale = BannerScale(g);
+  const float scale = BannerScale(g.Now());
   const int h = TextHeight(g.fonts.PowerFont1, "jX", scale);
   const int top = (g.surface().Height() / 4) * 3 - h / 2;
   BannerLine(g, Pick(g, "PAUSED|PAUZA"), top, scale);
@@ -225,7 +224,7 @@ void DrawPauseBanner(Game& g) {
 void DrawOutcomeBanner(Game& g) {
   const uint8_t outcome = g.mission.MissionOutcome;
   if (outcome == 0) return;
-  const float scale = BannerScale(g);
+  const float scale = BannerScale(g.Now());
   const int h = TextHeight(g.fonts.PowerFont1, "jX", scale);
   const int quarter = g.surface().Height() / 4;
   std::string first = Pick(g, "MISSION|MISE");
@@ -236,10 +235,6 @@ void DrawOutcomeBanner(Game& g) {
   }
   BannerLine(g, first, quarter - h, scale);
   BannerLine(g, second, quarter, scale);
-  if (outcome == 2) {
-    const float fade = static_cast<float>((g.shell.FrameTick - g.mission.OutcomeTick) / 110);
-    g.weather.Darkness = std::min(32.0f, std::max(fade, g.weather.Darkness));
-  }
 }
 
 void DrawMalfunctionWarnings(Game& g) {

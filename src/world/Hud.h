@@ -47,6 +47,10 @@ void DrawPauseBanner(Game& game);
 void DrawOutcomeBanner(Game& game);
 void DrawMalfunctionWarnings(Game& game);
 
+// The banners' font scale at a tick (1 = normal size): they pulse between 1.25 and 1.75 times
+// their size, one beat every 1.8 s.
+float BannerScale(uint32_t tick);
+
 // The clock text of a mission time in ms: "mm:ss.mmm".
 std::string MissionClockText(uint32_t missionTime);
 

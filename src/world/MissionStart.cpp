@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/MusicPlayer.h"
+#include "missions/MissionScript.h"
 #include "platform/Errors.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
@@ -24,17 +25,6 @@ void LoadTerrainPictures(Game& g, int terrainSet, int count) {
   g.terrain.TerrainPictureCount = static_cast<uint16_t>(count);
 }
 
-void LoadObjectives(Game& g, int mission) {
-  g.mission.Objectives.clear();
-  g.mission.ObjectivesWidth = 0;
-  for (const std::string& line : ReadObjectivesFile(g.paths(), mission)) {
-    const std::string text = PickLanguage(line, g.settings.Language);
-    g.mission.ObjectivesWidth =
-        static_cast<uint16_t>(std::max<int>(g.mission.ObjectivesWidth, TextWidth(g.fonts.PowerFont1, text)));
-    g.mission.Objectives.push_back("-" + text);
-  }
-}
-
 void LoadEntityFiles(Game& g, int mission) {
   for (int k : EntityFileNumbers(mission)) {
     const std::string name = EntityFileName(k);
@@ -47,34 +37,27 @@ void LoadEntityFiles(Game& g, int mission) {
 
 void StartMise(Game& g, int missionRow) {
   const uint32_t now = g.Now();
-  // 1.-2. A clean slate: messages, per-frame flags, time stamps, the camera's look and the cheats.
+  // 1.-2. A clean slate: per-frame flags, time stamps, the camera's look and the cheats.
   g.player.ElectricContact = false;
   g.player.GunFiring = false;
-  g.text.MessageLog.clear();
   g.shell.PrevFrameTick = now;
   g.text.MessageAge = now;
-  g.shell.SlowMotionStart = 0;
-  g.mission.OutcomeTick = 0;
   g.camera = CameraState{};
   g.cheats = CheatState{};
   g.player.Invulnerable = false;
   g.player.Odometer = 0;
-  // 3. Fonts afresh (a cheat may have swapped them).
+  // 3. Fonts afresh (a cheat may have swapped them); the objectives are measured in them.
   g.fonts.NoNameActive = false;
   LoadGameFonts(g.fonts, g.paths(), g.surface());
-  // 4. Bookkeeping and instruments.
-  g.mission.ScriptFlag = false;
-  g.mission.ScriptStep = 0;
-  g.mission.MissionOutcome = 0;
-  g.mission.MissionTime = 0;
+  // 4. Instruments.
   g.instruments = InstrumentState{};
-  // 5.-7.
+  // 5.-6.
   const int m = missionRow & 0xFF;
   g.mission.MissionNumber = static_cast<uint8_t>(m);
   g.player.MaxSpeed = (m < 17 || m == 28) ? 14.05f : 14.0f;
-  g.shell.Paused = !(m == 8 || m == 17);
-  // 8.-9. Objectives, all open.
-  LoadObjectives(g, m);
+  // 7.-9. The rules' bookkeeping, the message log and the talk queue, the pause, and the
+  // objectives, all open.
+  ResetMissionScript(g);
   // 10. The mission's own file, or mission 1's when it has none.
   std::string file = MissionFileName(m);
   if (!g.paths().Exists(file)) file = MissionFileName(1);

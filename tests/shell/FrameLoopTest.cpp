@@ -69,7 +69,7 @@ TEST_F(FrameLoopTest, TickWrapStillGivesTheSmallDifference) {
 }
 
 TEST_F(FrameLoopTest, InactiveGameFreezesMissionTime) {
-  EnterMission(5);
+  EnterMission(0);  // no rules: mission 5's would ask for its talk file
   t->Frame();
   g().text.MessageAge = g().shell.FrameTick - 1000;  // a message 1 s old
   g().shell.SlowMotionStart = 0;
@@ -105,7 +105,7 @@ TEST_F(FrameLoopTest, SlowMotionCurve) {
 }
 
 TEST_F(FrameLoopTest, PauseTwiceWithin250msSwitchesOnce) {
-  EnterMission(5);
+  EnterMission(0);
   t->Frame();
   t->input.Schedule(t->frame + 1, InputEvent{InputEventKind::kKeyDown, key::kPause});
   t->input.Schedule(t->frame + 5, InputEvent{InputEventKind::kKeyDown, key::kPause});  // 80 ms later

@@ -304,7 +304,7 @@ TEST(Hud, PauseShowsObjectivesAndBanner) {
   EXPECT_NE(h.FindText("abc"), nullptr);
 }
 
-TEST(Hud, OutcomeBannersAndDarkeningAfterALoss) {
+TEST(Hud, OutcomeBanners) {
   HudGame h;
   Game& g = h.g();
   g.mission.MissionOutcome = 1;
@@ -317,10 +317,6 @@ TEST(Hud, OutcomeBannersAndDarkeningAfterALoss) {
   g.mission.OutcomeTick = g.shell.FrameTick - 1100;
   DrawHud(g);
   EXPECT_NE(h.FindText("FAILED"), nullptr);
-  EXPECT_FLOAT_EQ(g.weather.Darkness, 10.0f);
-  g.shell.FrameTick += 100000;
-  DrawHud(g);
-  EXPECT_FLOAT_EQ(g.weather.Darkness, 32.0f);
 
   h.recorder.calls.clear();
   g.player.Odometer = 64376;

@@ -1,0 +1,15 @@
+#pragma once
+// The rule block of each mission, run by the mission frame while the mission is open and not
+// paused. One function per mission, or per group of missions that share a block.
+namespace orbane {
+
+class Game;
+
+void Mission1Rules(Game& game);
+void Mission2Rules(Game& game);
+void Mission3Rules(Game& game);
+// Missions 4 and 5, the training duels.
+void DuelRules(Game& game);
+void Mission6Rules(Game& game);
+
+}  // namespace orbane

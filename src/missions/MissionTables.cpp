@@ -1,0 +1,137 @@
+#include "missions/MissionTables.h"
+
+namespace orbane {
+
+const std::array<std::string_view, 37> kMissionTitles = {
+    "",
+    "FIRST STEPS|PRVNÍ KROKY",
+    "*LOW* AMBITIONS|*NÍZKÉ* AMBICE",
+    "SHOOTING-RANGE|STŘELNICE",
+    "FACE TO FACE - part a|TVÁŘI V TVÁŘ - a",
+    "FACE TO FACE - part b|TVÁŘI V TVÁŘ - b",
+    "FACE TO FACE - part c|TVÁŘI V TVÁŘ - c",
+    "DEFENDING AURORA|OBRANA AURORY",
+    "-- AFTER THE TRANSFER --|----- PO TRANSFERU -----",
+    "SOMETHING IN THE AIR|NĚCO VE VZDUCHU",
+    "KEEP IT SECRET, KEEP IT SAFE|TAJNĚ A V BEZPEČÍ",
+    "LOOK HOMEWARDS, APACHE|K DOMOVU SE DÍVEJ, APAČI",
+    "SIEGE OF ALCATRAZ|OBLÉHÁNÍ ALCATRAZU",
+    "HUNT FOR EXTINGUISHER|LOV NA EXTINGUISHER",
+    "FINAL CONNECTIONS|BEZ DRÁTU TO NEPŮJDE",
+    "EVERWINTER FIGHT|ZIMNÍ BOJ",
+    "HORIZONTAL LIMIT",
+    "----- THE NEW WORLD -----|----- Z NOVÉHO SVĚTA -----",
+    "LEARNING TO FLY|UČIT SE LÉTAT",
+    "FLYING SILENT AND DEEP|POTICHU A HLUBOKO",
+    "POWER CUT|VÝPADEK",
+    "TAKING FIRE|POD PALBOU",
+    "FINAL FLIGHT OF THE Su-TECH|Su-TECHŮV POSLEDNÍ LET",
+    "ONE LEFT BEHIND|POZADU",
+    "BLACK HAWK UP|ČERNÝ JESTŘÁB ZAMĚŘEN",
+    "LEAD 'EM ON|VEĎ JE DÁL",
+    "OMAHA II",
+    "* TIE (THE) FIGHTER *|* (PŘI)VAŽTE SI BOJOVNÍKA *",
+    "* FACE TO THREE FACES *|* TVÁŘÍ VE TŘI TVÁŘE *",
+    "* FEED 'EM ALL *|* KE KORYTŮM! *",
+    "* TERMINAL VELOCITY *",
+    "* DANCE IN FIRE *|* TANEC V OHNI *",
+    "* MECH PARTY *|* MECH PÁRTY *",
+    "* ENJOY THE SILENCE *|* UŽÍVAT TICHA *",
+    "* THE FAST AND THE FAST *|* RYCHLE A RYCHLE *",
+    "* THE ONLY WAY OUT IS THROUGH... *|* JEDINÁ CESTA VEN JE SKRZ... *",
+    "* WE'LL BE BACK! *|* ONI SE VRÁTÍ! *",
+};
+
+const std::array<int, kRuleAwardCount + 1> kAwardMission = {0,  1,  2,  3,  4,  5,  5,  6,  8,  10, 11, 12,
+                                                            12, 13, 15, 16, 19, 20, 20, 21, 22, 24, 25, 26};
+
+std::vector<std::string_view> TalkFileNames(int mission) {
+  switch (mission) {
+    case 5: return {"5"};
+    case 8: case 11: return {"8"};
+    case 9: return {"9"};
+    case 12: return {"12"};
+    case 14: return {"14"};
+    case 15: return {"15"};
+    case 16: return {"16a", "16b"};
+    case 17: return {"17"};
+    case 18: return {"18"};
+    case 19: return {"19"};
+    case 20: return {"20"};
+    case 23: return {"23"};
+    case 24: return {"24"};
+    case 26: return {"26", "26f"};
+    case 27: return {"27"};
+    case 35: return {"35a", "35b"};
+    default: return {};
+  }
+}
+
+TVehicle PersonTemplate(uint8_t graphic) {
+  TVehicle v;
+  v.Graphic = graphic;
+  v.Class = 11;
+  v.HitsToDestroy = 1;
+  v.FrameCount = 8;
+  v.WreckFrameCount = 1;
+  v.MaxHitPoints = v.HitPoints = 60;
+  v.Heading = 90;
+  v.CruiseSpeed = 1.0f;
+  v.TurnSpeed = 1.0f;
+  v.Agility = 2.0f;
+  v.BodyHeight = 20;
+  v.Altitude = 50;
+  v.Weapon = MachineGun(0, 8);
+  v.Flags = 0x60;
+  v.BoxTop = v.BoxBottom = 5;
+  v.BoxLeft = v.BoxRight = 6;
+  v.LandingKind = 3;
+  v.CollisionPoints = {{-5, -5}, {-5, 5}, {5, -5}, {5, 5}};
+  v.Side = 1;
+  v.AttackSide = 2;
+  v.SightRange2 = SquareSaturated(1500);
+  v.AvoidRange2 = SquareSaturated(75);
+  v.LeavesWreck = 1;
+  v.Scale = 3;
+  v.AvoidMode = 3;
+  return v;
+}
+
+TVehicle AlienHelicopterTemplate() {
+  TVehicle v;
+  v.Graphic = 9;
+  v.Class = 2;
+  v.HitsToDestroy = 1;
+  v.FrameCount = 1;
+  v.WreckFrameCount = 1;
+  v.MaxHitPoints = v.HitPoints = 1000;
+  v.CruiseSpeed = 12.0f;
+  v.TurnSpeed = 12.0f;
+  v.Agility = 0.3f;
+  v.TurretRate = 1.5f;
+  v.ScriptValue = 1.0f;
+  v.BodyHeight = 48;
+  v.Altitude = 512;
+  v.Clearance = 10;
+  v.Weapon = MachineGun(-1, 8);
+  v.Flags = 0x1020;
+  v.WanderArea = {5000, 5000, 5600, 6800};
+  v.BoxTop = v.BoxBottom = 37;
+  v.BoxLeft = v.BoxRight = 21;
+  v.LandingKind = 4;
+  v.CollisionPoints = {{-21, -37}, {-21, 37}, {21, -37}, {21, 37}};
+  v.DebrisCount = 20;
+  v.DebrisKind = 1;
+  v.DebrisSpread = 40;
+  v.Side = 2;
+  v.AttackSide = 1;
+  v.SightRange2 = SquareSaturated(500);
+  v.AvoidRange2 = SquareSaturated(150);
+  v.MuzzleOffset = 7;
+  v.EngineSound = 6;
+  v.Scale = 2;
+  v.AvoidMode = 3;
+  return v;
+}
+
+}  // namespace orbane

@@ -1,0 +1,28 @@
+#pragma once
+// What every mission shares: the titles, which mission grants which award, the radio talk files,
+// and the entity templates that rules spawn from.
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "entities/Records.h"
+
+namespace orbane {
+
+// Entry k is the title of mission k (bilingual, UTF-8); entry 0 is empty.
+extern const std::array<std::string_view, 37> kMissionTitles;
+// The highest award number the mission rules grant.
+constexpr int kRuleAwardCount = 23;
+// Entry k is the mission whose rules grant award k (1..23); entry 0 is 0.
+extern const std::array<int, kRuleAwardCount + 1> kAwardMission;
+// The talk file names ("MISSIONS\Mission" + name + ".tlk") that mission m loads, in the order it
+// loads them; mission 11 borrows mission 8's file.
+std::vector<std::string_view> TalkFileNames(int mission);
+
+// A soldier (graphic 32) or civilian (31): everything but the position, heading, Id, target, side
+// and route, which each spawn gives.
+TVehicle PersonTemplate(uint8_t graphic);
+// The enemy's small helicopter that several missions send in.
+TVehicle AlienHelicopterTemplate();
+
+}  // namespace orbane
