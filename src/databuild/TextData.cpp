@@ -65,6 +65,14 @@ void BuildTextData(const fs::path& content, const fs::path& out) {
   const GamePaths paths(out);
   WriteTextLines(paths.Resolve("DATA\\Settings.dat"), DefaultSettingsLines());
   ConvertTextFile(content / "text" / "Awards.txt", paths.Resolve("DATA\\Awards.dat"));
+  BuildRadioStations(content, out);
+}
+
+void BuildRadioStations(const fs::path& content, const fs::path& out) {
+  const GamePaths paths(out);
+  for (const fs::directory_entry& e : fs::directory_iterator(content / "radio"))
+    if (e.path().extension() == ".txt")
+      ConvertTextFile(e.path(), paths.Resolve("DATA\\" + e.path().stem().string() + ".erd"));
 }
 
 }  // namespace orbane

@@ -18,7 +18,9 @@ void ConvertTextFile(const std::filesystem::path& source, const std::filesystem:
 // volume, music at row 5, normal speed, English.
 std::vector<std::string> DefaultSettingsLines();
 
-// DATA\Settings.dat and DATA\Awards.dat (from content/text/Awards.txt).
+// DATA\Settings.dat, DATA\Awards.dat (from content/text/Awards.txt) and the radio stations.
 void BuildTextData(const std::filesystem::path& content, const std::filesystem::path& out);
+// The radio stations: every content/radio/<name>.txt as DATA\<name>.erd.
+void BuildRadioStations(const std::filesystem::path& content, const std::filesystem::path& out);
 
 }  // namespace orbane

@@ -5,6 +5,7 @@ namespace orbane {
 Game::Game(Platform p) : platform(std::move(p)) {
   // Stamps that always run: they keep their distance to FrameTick while time stands still.
   frozenClock.RegisterAlways(&text.MessageAge);
+  frozenClock.RegisterAlways(&radio.RadioLastTick);
   // Stamps where 0 means "not running". The Pause and Escape debounce stamps are deliberately not
   // here: shifted, they would never age, and a paused mission could not be resumed.
   frozenClock.RegisterIfRunning(&shell.SlowMotionStart);

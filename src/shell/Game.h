@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/MusicSystem.h"
+#include "audio/Radio.h"
 #include "audio/Sound.h"
 #include "entities/WorldLists.h"
 #include "platform/Clock.h"
@@ -29,6 +30,7 @@
 #include "world/Player.h"
 #include "world/MissionFiles.h"
 #include "world/Terrain.h"
+#include "world/Weather.h"
 
 namespace orbane {
 
@@ -138,8 +140,9 @@ class Game {
   WorldLists world;
   CameraState camera;
   CraterRing craters;
-  MissionWeather weather;  // Darkness: 0 day .. about 32 deep night
+  WeatherState weather;  // Darkness: 0 day .. about 32 deep night
   InstrumentState instruments;
+  RadioState radio;
   FrozenClock frozenClock;
   std::vector<std::string> awardsText;  // DATA\Awards.dat, one bilingual line per award
 
