@@ -1,9 +1,16 @@
 #pragma once
 // Background music while the launcher waits. The launcher only starts it once with its directory
 // text and stops it after a launch; the player behind this interface chooses and plays the pieces.
+#include <memory>
 #include <string>
 
+#include "platform/MidiDevice.h"
+
 namespace orbane {
+
+class MusicSystem;
+class SoundDevice;
+class TMusicPlayer;
 
 class LauncherMusic {
  public:
@@ -26,6 +33,32 @@ class NullLauncherMusic final : public LauncherMusic {
   bool started = false;
   bool stopped = false;
   std::string directories;
+};
+
+// The game's music player on the sound output. Synth opens the default audio device and renders
+// through the software synthesizer; Headless drives the same player on a device that only pretends
+// to play (for tests). Destroying it ends the player's worker and waits for it.
+class PlayerLauncherMusic final : public LauncherMusic {
+ public:
+  explicit PlayerLauncherMusic(MidiBackend backend);
+  ~PlayerLauncherMusic() override;
+  PlayerLauncherMusic(const PlayerLauncherMusic&) = delete;
+  PlayerLauncherMusic& operator=(const PlayerLauncherMusic&) = delete;
+
+  // Builds the player on the directories and asks it to play. A second start is ignored.
+  void Start(const std::string& directoryText) override;
+  void Stop() override;
+
+  // Why the music is silent (no audio output, no sound font); empty when it plays.
+  const std::string& Problem() const { return problem_; }
+  // The player, once started.
+  TMusicPlayer* Player();
+
+ private:
+  MidiBackend backend_;
+  std::unique_ptr<SoundDevice> sound_;
+  std::unique_ptr<MusicSystem> music_;
+  std::string problem_;
 };
 
 }  // namespace orbane
