@@ -364,10 +364,9 @@ int RunWindowed(const fs::path& launcherDir, const fs::path& screenshot, const f
   // Screenshots are taken in silence; otherwise the music plays while the window waits. Leaving
   // this function in any way ends the player's worker with `music`.
   NullLauncherMusic silent;
-  PlayerLauncherMusic player(MidiBackend::Synth);
+  PlayerLauncherMusic player(MidiBackend::Synth, true);
   LauncherMusic& music = capture ? static_cast<LauncherMusic&>(silent) : player;
   LauncherState state = StartLauncher(launcherDir, music);
-  if (!player.Problem().empty()) std::cerr << "selector: " << player.Problem() << "\n";
   if (state.errorExit) {
     ShowMessage(nullptr, *state.startupMessage, !capture);
     return 1;
@@ -396,8 +395,13 @@ int RunWindowed(const fs::path& launcherDir, const fs::path& screenshot, const f
   SDL_ShowWindow(win.main);
   PaintMainWindow(state, fonts, mainCanvas);
   Present(win.main, mainCanvas);
-  // For timing the start: everything up to the first picture, music included, then out.
-  if (startupOnly) return 0;
+  // For timing the start: the first picture, then the music loaded (it loads meanwhile), then out.
+  if (startupOnly) {
+    std::cerr << "selector: first picture after " << SDL_GetTicks() << " ms\n";
+    player.WaitUntilLoaded();
+    std::cerr << "selector: music loaded after " << SDL_GetTicks() << " ms\n";
+    return 0;
+  }
 
   if (capture) {
     bool ok = true;

@@ -66,6 +66,22 @@ TEST(LauncherMusic, NoMusicDirectoryIsSilenceNotAnError) {
   music.Stop();  // a stop with nothing playing is harmless
 }
 
+TEST(LauncherMusic, LoadsInTheBackgroundAndAStopMeanwhileHolds) {
+  TempLauncherDir dir;
+  WriteLauncher(dir);
+  auto music = std::make_unique<PlayerLauncherMusic>(MidiBackend::Headless, true);
+  LauncherState state = StartLauncher(dir.Root(), *music);
+  ClickLaunchButton(state, 1, 0, *music, [](const LaunchPlan&) { return LaunchOutcome{4242, 0}; });
+  music->WaitUntilLoaded();
+  TMusicPlayer* player = music->Player();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->StyleList(0).size(), 3u);
+  EXPECT_TRUE(WaitFor([&] { return player->WorkerRunning() && !player->Playing(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(player->Playing());
+  music.reset();
+}
+
 TEST(LauncherMusic, StopBeforeStartDoesNothing) {
   PlayerLauncherMusic music(MidiBackend::Headless);
   music.Stop();
