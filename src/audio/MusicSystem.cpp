@@ -6,13 +6,14 @@
 namespace orbane {
 
 MusicSystem::MusicSystem(MidiBackend backend, const GamePaths& paths, SoundDevice* sound,
-                         std::string_view directoryText, MusicPlayerOptions options)
+                         std::string_view directoryText, MusicPlayerOptions options, Pieces pieces)
     : sound_(sound), paths_(paths) {
   const int rate = sound ? sound->OutputRate() : 44100;
   background_ = CreateMidiDevice(backend, rate, backendError_);
   std::string ignored;  // the same reason as the first device's, if any
-  victory_ = CreateMidiDevice(backend, rate, ignored);
-  loss_ = CreateMidiDevice(backend, rate, ignored);
+  const MidiBackend endBackend = pieces == kWithEndPieces ? backend : MidiBackend::Headless;
+  victory_ = CreateMidiDevice(endBackend, rate, ignored);
+  loss_ = CreateMidiDevice(endBackend, rate, ignored);
   if (sound_) sound_->SetMusicSource([this](float* stereo, int frames) { Render(stereo, frames); });
   player_ = std::make_unique<TMusicPlayer>(*background_, paths_, directoryText, options);
 }

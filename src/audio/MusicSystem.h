@@ -16,10 +16,14 @@ class SoundDevice;
 
 class MusicSystem {
  public:
+  // The launcher has no end pieces: their devices then only pretend, sparing two synthesizers (and
+  // two loads of the sound font) at start-up.
+  enum Pieces { kWithEndPieces, kBackgroundOnly };
+
   // Creates the devices (at the sound device's output rate, or 44100 without one), hooks their
   // sum to the sound device's music stream, and starts the player on the directories.
   MusicSystem(MidiBackend backend, const GamePaths& paths, SoundDevice* sound, std::string_view directoryText,
-              MusicPlayerOptions options = {});
+              MusicPlayerOptions options = {}, Pieces pieces = kWithEndPieces);
   // Unhooks the stream, ends the player's worker (waiting for it) and closes every device.
   ~MusicSystem();
   MusicSystem(const MusicSystem&) = delete;

@@ -86,6 +86,14 @@ void BuildTextData(const fs::path& content, const fs::path& out) {
       const std::string name = std::string(topic) + " " + std::string(language) + ".eht";
       ConvertTextFile(text / "EData" / name, paths.Resolve("DATA\\EData\\" + name));
     }
+  BuildRadioStations(content, out);
+}
+
+void BuildRadioStations(const fs::path& content, const fs::path& out) {
+  const GamePaths paths(out);
+  for (const fs::directory_entry& e : fs::directory_iterator(content / "radio"))
+    if (e.path().extension() == ".txt")
+      ConvertTextFile(e.path(), paths.Resolve("DATA\\" + e.path().stem().string() + ".erd"));
 }
 
 }  // namespace orbane

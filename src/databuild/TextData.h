@@ -19,7 +19,10 @@ void ConvertTextFile(const std::filesystem::path& source, const std::filesystem:
 std::vector<std::string> DefaultSettingsLines();
 
 // DATA\Settings.dat, and from content/text DATA\Awards.dat, Briefings.dat, Diary.dat, ft.dat, Credits.dat
-// and the encyclopedia sources DATA\EData\<topic> <language>.eht (from content/text/EData).
+// and the encyclopedia sources DATA\EData\<topic> <language>.eht (from content/text/EData),
+// and the radio stations.
 void BuildTextData(const std::filesystem::path& content, const std::filesystem::path& out);
+// The radio stations: every content/radio/<name>.txt as DATA\<name>.erd.
+void BuildRadioStations(const std::filesystem::path& content, const std::filesystem::path& out);
 
 }  // namespace orbane

@@ -352,7 +352,7 @@ struct SdlSession {
   // our own leaks by the sanitizer builds' leak checker. The windows themselves are destroyed.
 };
 
-int RunWindowed(const fs::path& launcherDir, const fs::path& screenshot, const fs::path& aboutShot) {
+int RunWindowed(const fs::path& launcherDir, const fs::path& screenshot, const fs::path& aboutShot, bool startupOnly) {
   const bool capture = !screenshot.empty() || !aboutShot.empty();
   SDL_SetHint(SDL_HINT_APP_NAME, kLauncherAppTitle);
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -361,8 +361,11 @@ int RunWindowed(const fs::path& launcherDir, const fs::path& screenshot, const f
     std::cerr << "selector: cannot open the display: " << SDL_GetError() << "\n";
     return 1;
   }
-  // The music player is plugged in here once it exists; until then the launcher is silent.
-  NullLauncherMusic music;
+  // Screenshots are taken in silence; otherwise the music plays while the window waits. Leaving
+  // this function in any way ends the player's worker with `music`.
+  NullLauncherMusic silent;
+  PlayerLauncherMusic player(MidiBackend::Synth, true);
+  LauncherMusic& music = capture ? static_cast<LauncherMusic&>(silent) : player;
   LauncherState state = StartLauncher(launcherDir, music);
   if (state.errorExit) {
     ShowMessage(nullptr, *state.startupMessage, !capture);
@@ -392,6 +395,13 @@ int RunWindowed(const fs::path& launcherDir, const fs::path& screenshot, const f
   SDL_ShowWindow(win.main);
   PaintMainWindow(state, fonts, mainCanvas);
   Present(win.main, mainCanvas);
+  // For timing the start: the first picture, then the music loaded (it loads meanwhile), then out.
+  if (startupOnly) {
+    std::cerr << "selector: first picture after " << SDL_GetTicks() << " ms\n";
+    player.WaitUntilLoaded();
+    std::cerr << "selector: music loaded after " << SDL_GetTicks() << " ms\n";
+    return 0;
+  }
 
   if (capture) {
     bool ok = true;
@@ -441,7 +451,8 @@ int RunWindowed(const fs::path& launcherDir, const fs::path& screenshot, const f
 void Usage() {
   std::cerr << "usage: selector [--root DIR]\n"
                "       selector --headless [--root DIR] [--click N]\n"
-               "       selector --screenshot FILE.png [--screenshot-about FILE.png] [--root DIR]\n";
+               "       selector --screenshot FILE.png [--screenshot-about FILE.png] [--root DIR]\n"
+               "       selector --startup-only [--root DIR]\n";
 }
 
 }  // namespace
@@ -450,6 +461,7 @@ int RunSelectorMain(int argc, char** argv) {
   fs::path root;
   fs::path screenshot, aboutShot;
   bool headless = false;
+  bool startupOnly = false;
   int click = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -458,6 +470,8 @@ int RunSelectorMain(int argc, char** argv) {
       root = argv[++i];
     } else if (a == "--headless") {
       headless = true;
+    } else if (a == "--startup-only") {
+      startupOnly = true;
     } else if (a == "--click" && hasValue) {
       const std::optional<int> n = ParseConfigInteger(argv[++i]);
       if (!n || *n < 1) {
@@ -484,7 +498,7 @@ int RunSelectorMain(int argc, char** argv) {
     std::cout << HeadlessReport(root, click) << "\n";
     return 0;
   }
-  return RunWindowed(root, screenshot, aboutShot);
+  return RunWindowed(root, screenshot, aboutShot, startupOnly);
 }
 
 }  // namespace orbane

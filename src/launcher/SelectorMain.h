@@ -11,6 +11,7 @@ namespace orbane {
 std::string HeadlessReport(const std::filesystem::path& launcherDir, int click);
 
 // selector [--root DIR] [--headless [--click N]] [--screenshot FILE.png] [--screenshot-about FILE.png]
+// [--startup-only] (opens the window with its music, shows the first picture and ends: for timing)
 int RunSelectorMain(int argc, char** argv);
 
 }  // namespace orbane

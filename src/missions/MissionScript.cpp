@@ -245,7 +245,8 @@ void ResetMissionScript(Game& g) {
   m.ScriptStep = 0;
   m.ScriptTimer = 0;
   m.ScriptAux = 0;
-  m.FlashTick = 0;
+  g.weather.FlashTick = 0;
+  g.weather.PrecipitationTick = g.Now();
   m.DisturbanceTick = 0;
   g.shell.SlowMotionStart = 0;
   g.text.MessageLog.clear();

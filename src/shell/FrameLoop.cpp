@@ -96,6 +96,7 @@ void StartUp(Game& g) {
   const uint32_t now = g.Now();
   g.shell.PrevFrameTick = now;
   g.text.MessageAge = now;
+  // 14. The radio's bands and their names exist with the game; the stations come with each mission.
   // 15. Award names.
   LoadAwardsText(g);
   // 16. Key bindings and pilots (the menus built on them come later).

@@ -5,11 +5,13 @@ namespace orbane {
 Game::Game(Platform p) : platform(std::move(p)) {
   // Stamps that always run: they keep their distance to FrameTick while time stands still.
   frozenClock.RegisterAlways(&text.MessageAge);
+  frozenClock.RegisterAlways(&radio.RadioLastTick);
+  frozenClock.RegisterAlways(&weather.PrecipitationTick);
   // Stamps where 0 means "not running". The Pause and Escape debounce stamps are deliberately not
   // here: shifted, they would never age, and a paused mission could not be resumed.
   frozenClock.RegisterIfRunning(&shell.SlowMotionStart);
   frozenClock.RegisterIfRunning(&mission.OutcomeTick);
-  for (uint32_t* stamp : {&mission.ScriptTimer, &mission.FlashTick, &mission.DisturbanceTick})
+  for (uint32_t* stamp : {&mission.ScriptTimer, &weather.FlashTick, &mission.DisturbanceTick})
     frozenClock.RegisterIfRunning(stamp);
   for (uint32_t* stamp : {&player.LastPrimaryTick, &player.LastSecondaryTick, &player.LastSpecialTick,
                           &player.DeathTick, &player.AutorotationTick, &player.SprayTick, &player.LeakTick})

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/MusicSystem.h"
+#include "audio/Radio.h"
 #include "audio/Sound.h"
 #include "entities/EntityPass.h"
 #include "entities/WorldLists.h"
@@ -32,6 +33,7 @@
 #include "world/Player.h"
 #include "world/MissionFiles.h"
 #include "world/Terrain.h"
+#include "world/Weather.h"
 
 namespace orbane {
 
@@ -102,7 +104,6 @@ struct MissionBookkeeping {
   uint32_t ScriptTimer = 0;
   int32_t ScriptAux = 0;
   std::deque<std::string> TalkQueue;  // radio lines still to come, oldest first, as read from the file
-  uint32_t FlashTick = 0;             // a white flash of the sky running since; 0 = none
   uint32_t DisturbanceTick = 0;       // the last random disturbance from an electric contact
   // Awards the rules granted in this frame; they are kept only if the frame ends with the mission won.
   std::vector<uint8_t> AwardsThisFrame;
@@ -150,9 +151,10 @@ class Game {
   EntityPassState entityPass;
   CameraState camera;
   CraterRing craters;
-  MissionWeather weather;  // Darkness: 0 day .. about 32 deep night
+  WeatherState weather;  // Darkness: 0 day .. about 32 deep night
   InstrumentState instruments;
   MenusState menus;
+  RadioState radio;
   FrozenClock frozenClock;
   CheatState cheats;
   std::vector<std::string> awardsText;  // DATA\Awards.dat, one bilingual line per award

@@ -115,8 +115,20 @@ json DumpState(const Game& g) {
   for (const MissionCheckpoint* c : g.world.missionCheckpointList)
     checkpoints.push_back({{"X", c->X}, {"Y", c->Y}, {"Radius2", c->Radius2}, {"CheckpointFlags", c->CheckpointFlags}});
   j["MissionCheckpointList"] = checkpoints;
-  j["Weather"] = {{"WeatherFlags", g.weather.WeatherFlags}, {"FogDensity", g.weather.FogDensity},
-                  {"Darkness", g.weather.Darkness}};
+  const WeatherState& w = g.weather;
+  j["Weather"] = {{"WeatherFlags", w.WeatherFlags},
+                  {"FogDensity", w.FogDensity},
+                  {"Darkness", w.Darkness},
+                  {"PrecipitationInterval", w.PrecipitationInterval},
+                  {"LightningChance", w.LightningChance},
+                  {"FlashCount", w.FlashCount},
+                  {"FlashTick", w.FlashTick},
+                  {"PrecipitationTick", w.PrecipitationTick}};
+  j["RadioOn"] = g.radio.RadioOn;
+  j["Band"] = g.radio.Band;
+  json stations = json::array();
+  for (const RadioBand& b : g.radio.bands) stations.push_back({{"Lines", b.lines.size()}, {"Mode", b.mode}});
+  j["RadioBands"] = stations;
   const MissionBookkeeping& m = g.mission;
   j["MissionOutcome"] = m.MissionOutcome;
   j["OutcomeTick"] = m.OutcomeTick;
@@ -147,6 +159,7 @@ json DumpState(const Game& g) {
                  {"NoNameFont", g.fonts.NoNameActive}};
 
   j["MusicStyle"] = g.music.Style;
+  j["MusicNextPieceRequests"] = g.music.NextPieceRequests;
   json sounds = json::array();
   for (const std::string& n : g.audio.PlayLog) sounds.push_back(n);
   j["SoundsPlayed"] = sounds;

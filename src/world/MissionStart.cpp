@@ -5,12 +5,14 @@
 
 #include "audio/MusicPlayer.h"
 #include "missions/MissionScript.h"
+#include "audio/Radio.h"
 #include "platform/Errors.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
 #include "world/CodeAlphabet.h"
 #include "world/MissionFiles.h"
 #include "world/TerrainDraw.h"
+#include "world/Weather.h"
 
 namespace orbane {
 
@@ -63,8 +65,10 @@ void StartMise(Game& g, int missionRow) {
   if (!g.paths().Exists(file)) file = MissionFileName(1);
   const std::vector<uint8_t> bytes = ReadBinaryFile(g.paths().Resolve(file));
   const MissionFileData data = ReadMissionFile(bytes.data(), bytes.size(), file);
+  // 11. The mission's radio stations.
+  LoadRadioStations(g);
   // 12. Weather; a mission marked for it is flown at night half the time.
-  g.weather = data.header.weather;
+  ResetWeather(g.weather, data.header.weather, now);
   if ((g.weather.WeatherFlags & 0x20) && g.random.Next(2) == 0) g.weather.Darkness = 26.0f;
   // 13.-16. The player's start values, the terrain set and the map.
   g.player.HeaderCopy = data.header.player;
@@ -85,6 +89,9 @@ void StartMise(Game& g, int missionRow) {
   LoadEntityFiles(g, m);
   // 23.-24.
   g.mission.MissionScore = 0;
+  g.radio.RadioOn = false;
+  g.radio.Band = 0;
+  StopSound(g.audio, "Sum");
   g.mission.MissionStartTick = g.shell.FrameTick;
   g.shell.GameState = kStateMission;
   g.mission.MissionOpen = true;

@@ -97,7 +97,7 @@ TEST(MissionReset, ClearsTheBookkeepingAndPausesAllButTheStoryMissions) {
     MissionGame t(mission);
     MissionBookkeeping& m = t.m();
     m.MissionOutcome = 2;
-    m.OutcomeTick = m.ScriptTimer = m.FlashTick = m.DisturbanceTick = 5;
+    m.OutcomeTick = m.ScriptTimer = t.g().weather.FlashTick = m.DisturbanceTick = 5;
     m.MissionTime = 9000;
     m.MissionScore = -3;
     m.ScriptFlag = true;
@@ -108,7 +108,7 @@ TEST(MissionReset, ClearsTheBookkeepingAndPausesAllButTheStoryMissions) {
     t.g().text.MessageLog = {"1old"};
     ResetMissionScript(t.g());
     EXPECT_EQ(m.MissionOutcome, 0);
-    EXPECT_EQ(m.OutcomeTick + m.ScriptTimer + m.FlashTick + m.DisturbanceTick + m.MissionTime, 0u);
+    EXPECT_EQ(m.OutcomeTick + m.ScriptTimer + t.g().weather.FlashTick + m.DisturbanceTick + m.MissionTime, 0u);
     EXPECT_EQ(m.MissionScore + m.ScriptStep + m.ScriptAux, 0);
     EXPECT_FALSE(m.ScriptFlag);
     EXPECT_TRUE(m.TalkQueue.empty());
