@@ -451,35 +451,6 @@ CompiledMission CompileMission(const json& source, const EntityTemplates& templa
   return out;
 }
 
-std::vector<std::string> CompileTalk(const json& source, const std::string& sourceName) {
-  Object(source, sourceName);
-  for (const auto& [key, value] : source.items())
-    if (key != "lines" && key != "comment") Fail(sourceName, "unknown section \"" + key + "\"");
-  if (!source.contains("lines") || !source["lines"].is_array() || source["lines"].empty())
-    Fail(sourceName, "a non-empty list of \"lines\" is needed");
-  std::vector<std::string> out;
-  const json& list = source["lines"];
-  for (size_t i = 0; i < list.size(); ++i) {
-    const std::string where = sourceName + ".lines[" + std::to_string(i) + "]";
-    const json& line = Object(list[i], where);
-    for (const auto& [key, value] : line.items())
-      if (key != "t" && key != "kind" && key != "en" && key != "cs" && key != "comment")
-        Fail(where, "unknown talk field \"" + key + "\"");
-    for (const char* needed : {"t", "kind", "en", "cs"})
-      if (!line.contains(needed)) Fail(where, std::string("\"") + needed + "\" is needed");
-    // Both codes are single characters of the alphabet, so they are limited to its length.
-    const int t = Integer<int32_t>(line["t"], where + ".t"), kind = Integer<int32_t>(line["kind"], where + ".kind");
-    if (t < 1 || t > static_cast<int>(kCodeAlphabet.size())) Fail(where + ".t", "a time code is 1 .. 85");
-    if (kind < 1 || kind > 5) Fail(where + ".kind", "a message kind is 1 .. 5");
-    if (!line["en"].is_string() || !line["cs"].is_string()) Fail(where, "\"en\" and \"cs\" are texts");
-    const std::string en = line["en"].get<std::string>(), cs = line["cs"].get<std::string>();
-    for (const std::string& text : {en, cs})
-      if (text.find_first_of("|\r\n") != std::string::npos) Fail(where, "a text holds no bar and no line break");
-    out.push_back(std::string{CodeChar(t), CodeChar(kind)} + Utf8ToCp1250(en + "|" + cs));
-  }
-  return out;
-}
-
 namespace {
 
 json ParseJsonFile(const fs::path& file) {
@@ -502,9 +473,7 @@ void BuildMissions(const fs::path& content, const fs::path& out) {
   const EntityTemplates templates = ParseTemplates(ParseJsonFile(templatesFile), templatesFile.string());
 
   std::map<int, fs::path> missionSources, entitySources;
-  std::map<std::string, fs::path> talkSources;
   const std::regex missionName(R"(mission([1-9][0-9]*)\.json)"), entityName(R"(entities([1-9][0-9]*)\.json)");
-  const std::regex talkName(R"(talk([1-9][0-9]*[a-z]?)\.json)");
   for (const auto& item : fs::directory_iterator(dir)) {
     const std::string name = item.path().filename().string();
     if (item.path().extension() != ".json" || name == "templates.json") continue;
@@ -513,11 +482,9 @@ void BuildMissions(const fs::path& content, const fs::path& out) {
       missionSources[std::stoi(m[1])] = item.path();
     } else if (std::regex_match(name, m, entityName) && std::stoi(m[1]) <= static_cast<int>(kCodeAlphabet.size())) {
       entitySources[std::stoi(m[1])] = item.path();
-    } else if (std::regex_match(name, m, talkName)) {
-      talkSources[m[1]] = item.path();
     } else {
       throw GameError(item.path().string() +
-                      ": not a mission source (mission1..36.json, entities1..85.json, talk<name>.json)");
+                      ": not a mission source (mission1..36.json, entities1..85.json)");
     }
   }
 
@@ -528,8 +495,6 @@ void BuildMissions(const fs::path& content, const fs::path& out) {
     for (const TVehicle& v : data.entities) idsByFile[k].insert(v.Id);
     WriteBinaryFile(out / "MISSIONS" / ("Mission" + std::to_string(k) + ".ent"), WriteEntityFile(data));
   }
-  for (const auto& [name, file] : talkSources)
-    WriteTextLines(out / "MISSIONS" / ("Mission" + name + ".tlk"), CompileTalk(ParseJsonFile(file), file.string()));
   for (const auto& [m, file] : missionSources) {
     const CompiledMission mission = CompileMission(ParseJsonFile(file), templates, file.string());
     bool startFound = mission.header.player.StartEntityId == 0;

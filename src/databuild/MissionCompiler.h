@@ -5,8 +5,6 @@
 //   templates.json    named weapons and entity templates (fields by their record names)
 //   mission<m>.json   weather, player start, terrain set, map, objectives of mission m
 //   entities<k>.json  the entities (a template plus overrides each) and checkpoints of file k
-//   talk<name>.json   the radio talk lines of MISSIONS\Mission<name>.tlk (name: digits and an
-//                     optional lower-case letter, as "5" or "16a")
 //
 // content/missions/README.md describes the source format.
 #include <cstdint>
@@ -41,9 +39,6 @@ struct CompiledMission {
 CompiledMission CompileMission(const nlohmann::json& source, const EntityTemplates& templates,
                                const std::string& sourceName);
 
-// Talk lines as the game reads them: time code, kind code (both characters of the code alphabet),
-// then "English|Czech" in Windows-1250.
-std::vector<std::string> CompileTalk(const nlohmann::json& source, const std::string& sourceName);
 
 // Compiles every source under content/missions into out/MISSIONS. Checks that each mission's
 // entity files exist among the sources and that its start entity is in one of them.

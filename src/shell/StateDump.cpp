@@ -177,10 +177,6 @@ json DumpState(const Game& g) {
     pilots.push_back({{"Name", Cp1250ToUtf8(PilotName(line))}, {"Progress", ProgressOf(line)}});
   j["Pilots"] = pilots;
   j["CurrentPilot"] = g.pilots.Current;
-  json awards = json::array();
-  for (size_t k = 0; k < g.pilots.EarnedAwards.size(); ++k)
-    if (g.pilots.EarnedAwards[k] != 0) awards.push_back(k + 1);
-  j["EarnedAwards"] = awards;
   json items = json::array();
   for (const SOvl* item : g.world.menuItemList) {
     json rows = json::array();

@@ -190,49 +190,6 @@ TEST(MissionCompiler, MistakesInSourcesAreNamed) {
   }
 }
 
-TEST(MissionCompiler, TalkLinesCarryTheirCodesAndBothLanguages) {
-  TempTree t("talk");
-  t.Write("templates.json", kTemplates);
-  t.Write("talk16a.json", json::parse(R"({"lines": [
-    {"t": 2, "kind": 3, "en": "Hold on", "cs": "Vydržte"},
-    {"t": 62, "kind": 1, "en": "Now", "cs": "Teď"}]})"));
-  BuildMissions(t.root / "content", t.Out());
-  const std::vector<std::string> lines = ReadTextLines(t.Out() / "MISSIONS" / "Mission16a.tlk");
-  ASSERT_EQ(lines.size(), 2u);
-  // Codes are characters of the alphabet; the Czech half is Windows-1250.
-  EXPECT_EQ(lines[0].substr(0, 2), "bc");
-  EXPECT_EQ(lines[1].substr(0, 2), (std::string{CodeChar(62), 'a'}));
-  EXPECT_EQ(lines[0].substr(2), "Hold on|Vydr\x9Ete");
-  EXPECT_EQ(lines[1].substr(2), "Now|Te\xEF");
-
-  const json kLine = json::parse(R"({"t": 1, "kind": 2, "en": "a", "cs": "b"})");
-  struct Case {
-    const char* name;
-    std::function<void(json&)> spoil;
-    const char* expect;
-  };
-  const Case cases[] = {
-      {"time past the alphabet", [](json& l) { l["t"] = 86; }, "a time code is 1 .. 85"},
-      {"time zero", [](json& l) { l["t"] = 0; }, "a time code is 1 .. 85"},
-      {"unknown kind", [](json& l) { l["kind"] = 6; }, "a message kind is 1 .. 5"},
-      {"no Czech", [](json& l) { l.erase("cs"); }, "\"cs\" is needed"},
-      {"bar inside", [](json& l) { l["en"] = "a|b"; }, "a text holds no bar"},
-      {"misspelt field", [](json& l) { l["time"] = 3; }, "unknown talk field \"time\""},
-  };
-  for (const Case& c : cases) {
-    json line = kLine;
-    c.spoil(line);
-    try {
-      CompileTalk(json{{"lines", json::array({kLine, line})}}, "talk5.json");
-      ADD_FAILURE() << c.name << ": compiled";
-    } catch (const GameError& e) {
-      EXPECT_NE(std::string(e.what()).find("talk5.json.lines[1]"), std::string::npos) << c.name << ": " << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << c.name << ": " << e.what();
-    }
-  }
-  EXPECT_THROW(CompileTalk(json{{"lines", json::array()}}, "talk5.json"), GameError);
-}
-
 TEST(MissionCompiler, ShippedMissionsOneAndTwoCompile) {
   TempTree t("shipped");
   BuildMissions(ORBANE_CONTENT_DIR, t.Out());

@@ -195,9 +195,8 @@ TEST_F(RangeAndDuelMissions, TheReturnDuelsTalkFileIsThereAndReadable) {
     EXPECT_NE(line.find('|'), std::string::npos) << "bilingual: " << line;
     previous = t;
   }
-  // The talk starts within the first few seconds and is done well before the award time.
+  // The talk starts within the first few seconds.
   EXPECT_LE(CodeOf(lines.front()[0]) * 2500, 5000);
-  EXPECT_LT(previous * 2500, 60000);
 }
 
 TEST_F(RangeAndDuelMissions, WaitingOnThePadDecidesNothing) {
