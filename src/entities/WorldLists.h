@@ -47,6 +47,8 @@ struct WorldLists {
   // Set while the entity files of a mission are read; AddEntity then leaves sounds and pictures to
   // the loader.
   bool LoadingEntities = false;
+  // Cheat: the world stands still, and new shots stand where they are made.
+  bool FrozenWorld = false;
 
   // Destruction order matters: records first, the draw list they point into last.
   DrawList drawList;

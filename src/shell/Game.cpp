@@ -10,7 +10,8 @@ Game::Game(Platform p) : platform(std::move(p)) {
   frozenClock.RegisterIfRunning(&shell.SlowMotionStart);
   frozenClock.RegisterIfRunning(&mission.OutcomeTick);
   for (uint32_t* stamp : {&player.LastPrimaryTick, &player.LastSecondaryTick, &player.LastSpecialTick,
-                          &player.DeathTick, &player.AutorotationTick, &player.SprayTick, &player.LeakTick})
+                          &player.DeathTick, &player.AutorotationTick, &player.SprayTick, &player.LeakTick,
+                          &player.LastHitTick})
     frozenClock.RegisterIfRunning(stamp);
 }
 

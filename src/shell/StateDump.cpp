@@ -92,6 +92,11 @@ json DumpState(const Game& g) {
   for (const MissionCheckpoint* c : g.world.missionCheckpointList)
     checkpoints.push_back({{"X", c->X}, {"Y", c->Y}, {"Radius2", c->Radius2}, {"CheckpointFlags", c->CheckpointFlags}});
   j["MissionCheckpointList"] = checkpoints;
+  j["ProjectileCount"] = g.world.projectileList.Size();
+  j["EffectCount"] = g.world.effectList.Size();
+  int craters = 0;
+  for (const Crater& c : g.craters.records) craters += c.CraterKind != 0 ? 1 : 0;
+  j["CratersInUse"] = craters;
   j["Weather"] = {{"WeatherFlags", g.weather.WeatherFlags}, {"FogDensity", g.weather.FogDensity},
                   {"Darkness", g.weather.Darkness}};
   j["MissionOutcome"] = g.mission.MissionOutcome;
