@@ -105,31 +105,40 @@ void SteerToTarget(Game& g, Projectile& p, float ff) {
   }
 }
 
-// Step 5 of a shot's frame: the first entity it strikes takes the hit. True when it struck one.
-bool StrikeEntities(Game& g, Projectile& p) {
+// Whether the shot strikes entity o (step 5 of a shot's frame).
+bool Strikes(const Projectile& p, const SVehicle& o, int32_t px, int32_t py) {
   const bool dropped = Has(p.ShotFlags, sf::kDropped);
+  const bool inBand = (o.Flags & ef::kHitInBand) != 0;
+  if (!((o.Side != 0 && o.Side == p.TargetSide) || o.Side == -3 || dropped || inBand)) return false;
+  if (!WithinBoxReach(o, p.X, p.Y)) return false;
+  if ((dropped || inBand) && !(o.Altitude < p.Height && p.Height < o.Altitude + o.BodyHeight)) return false;
+  if (!dropped) return PointInHitBox(o, px, py);
+  // A bomb catches what lies near it, the more so the wider its blast.
+  const int m = p.BlastSpread / 2 + 5;
+  return PointInTurnedBox(o.X, o.Y, o.Heading, o.BoxTop + m, o.BoxBottom + m, o.BoxLeft + m, o.BoxRight + m, px, py);
+}
+
+// Whether o's top is a roof under the shot: the point below the shot as seen from its height lies
+// in o's hit box.
+bool RoofUnder(const Projectile& p, const SVehicle& o) {
+  const int t = (p.Height - o.Altitude) / 6;
+  const int32_t qx = Round(p.X + t), qy = Round(p.Y + t);
+  return WithinBoxReach(o, static_cast<float>(qx), static_cast<float>(qy)) && PointInHitBox(o, qx, qy);
+}
+
+// One walk of the entity list does both of a shot's entity tests, the list being long and the
+// tests cheap: the first entity it strikes, and the highest roof under it (only used when it
+// strikes nothing).
+SVehicle* WalkEntities(Game& g, const Projectile& p, uint16_t& roof) {
   const int32_t px = Round(p.X), py = Round(p.Y);
+  roof = 0;
   for (SVehicle* o = g.world.entityList.First(); o != nullptr; o = o->Next) {
     if (o->Flags & ef::kInactive) continue;
-    const bool inBand = (o->Flags & ef::kHitInBand) != 0;
-    if (!((o->Side != 0 && o->Side == p.TargetSide) || o->Side == -3 || dropped || inBand)) continue;
-    if (!WithinBoxReach(*o, p.X, p.Y)) continue;
-    if ((dropped || inBand) && !(o->Altitude < p.Height && p.Height < o->Altitude + o->BodyHeight)) continue;
-    bool hit;
-    if (dropped) {
-      // A bomb catches what lies near it, the more so the wider its blast.
-      const int m = p.BlastSpread / 2 + 5;
-      hit = PointInTurnedBox(o->X, o->Y, o->Heading, o->BoxTop + m, o->BoxBottom + m, o->BoxLeft + m,
-                             o->BoxRight + m, px, py);
-    } else {
-      hit = PointInHitBox(*o, px, py);
-    }
-    if (hit) {
-      HitEntity(g, *o, p);
-      return true;
-    }
+    if (Strikes(p, *o, px, py)) return o;
+    const int top = o->Altitude + o->BodyHeight;
+    if (top > roof && top <= p.Height && RoofUnder(p, *o)) roof = static_cast<uint16_t>(top);
   }
-  return false;
+  return nullptr;
 }
 
 bool StrikesPlayer(const Game& g, const Projectile& p) {
@@ -142,21 +151,6 @@ bool StrikesPlayer(const Game& g, const Projectile& p) {
     return false;
   return PointInTurnedBox(pl.PlayerX, pl.PlayerY, pl.PlayerHeading, pl.BoxTop, pl.BoxBottom, pl.BoxLeft, pl.BoxRight,
                           Round(p.X), Round(p.Y));
-}
-
-// The top of the highest entity under the shot, seen from its height.
-uint16_t RoofUnderShot(const Game& g, const Projectile& p) {
-  uint16_t roof = 0;
-  for (const SVehicle* o : g.world.entityList) {
-    if (o->Flags & ef::kInactive) continue;
-    const int top = o->Altitude + o->BodyHeight;
-    if (top <= roof || top > p.Height) continue;
-    const int t = (p.Height - o->Altitude) / 6;
-    const int32_t qx = Round(p.X + t), qy = Round(p.Y + t);
-    if (WithinBoxReach(*o, static_cast<float>(qx), static_cast<float>(qy)) && PointInHitBox(*o, qx, qy))
-      roof = static_cast<uint16_t>(top);
-  }
-  return roof;
 }
 
 void LeaveCraters(Game& g, const Projectile& p) {
@@ -211,7 +205,9 @@ void MoveShot(Game& g, Projectile& p) {
   p.Height = static_cast<uint16_t>(p.Height + Round(p.ClimbRate * ff));
   ResortDrawEntry(g.world, p.DrawEntry);
 
-  if (StrikeEntities(g, p)) {
+  uint16_t roof = 0;
+  if (SVehicle* o = WalkEntities(g, p, roof)) {
+    HitEntity(g, *o, p);
     RemoveProjectile(g.world, &p);
     return;
   }
@@ -230,7 +226,7 @@ void MoveShot(Game& g, Projectile& p) {
     return;
   }
   if ((diff >= 0 || p.ClimbRate >= 0) && InsideMap(g, p)) {
-    p.RoofBelow = RoofUnderShot(g, p);
+    p.RoofBelow = roof;
     // A level shot may pass through a hill; its shadow then stays under it instead of wrapping
     // round to the far side of the map.
     const int below = std::max<int>(ground, p.RoofBelow);
