@@ -29,8 +29,9 @@ Projectile* AddProjectile(Game& game, int shooterGraphic, int16_t targetSide, ui
                           uint8_t blastSpread, uint8_t shotFlags, int32_t targetId, uint16_t homingRange);
 void UpdateProjectiles(Game& game);
 
-// Sideways jitter and distance ahead of the muzzle of a shooter graphic, before the shot's own
-// heading is applied; -1 (a script's shot) and unlisted graphics have neither.
+// How far ahead of the shooter's centre (negative: behind) the shots of a shooter graphic leave;
+// -1 (a script's shot) and unlisted graphics fire from the centre. A few graphics also jitter
+// their shots sideways (AddProjectile).
 int MuzzleDistance(int shooterGraphic);
 
 // What a shot does to what it struck: cries, the hit sound, damage steps (an entity may be
