@@ -275,13 +275,45 @@ Canvas ShadowOf(const Canvas& shape, float strength) {
   return m;
 }
 
+// A crater as a darkening mask (the ground shows through, only darker). Lit from the top left: the
+// bowl's upper-left wall lies in its own shadow and its lower-right wall faces the light; the rim
+// stands out as a thin undarkened ring with its shadow falling down-right, and scorched, streaky
+// ejecta fade out round it.
 Canvas Crater(int size, uint32_t seed) {
   Canvas m(size, size, Hex(0x000000));
-  const float c = size / 2.0f, r = size / 2.0f - 1;
+  const float c = size / 2.0f, r = size / 2.0f - 0.5f;
+  constexpr int kSub = 4;  // samples per axis, for smooth edges at these small sizes
   m.Shade([&](int x, int y, const Rgba&) {
-    const float dx = x + 0.5f - c, dy = y + 0.5f - c, d = std::hypot(dx, dy) / r;
-    const float n = FractalNoise(x * 0.6f, y * 0.6f, 2, seed);
-    const float v = Clamp01((1.05f - d + (n - 0.5f) * 0.5f) * 1.6f) * 0.78f;
+    float sum = 0;
+    for (int sy = 0; sy < kSub; ++sy)
+      for (int sx = 0; sx < kSub; ++sx) {
+        const float dx = (x + (sx + 0.5f) / kSub - c) / r, dy = (y + (sy + 0.5f) / kSub - c) / r;
+        const float d = std::hypot(dx, dy);
+        const float angle = std::atan2(dy, dx);
+        // A ragged outline, the same for every ring of the crater.
+        const float wobble = FractalNoise(std::cos(angle) * 1.6f + 4, std::sin(angle) * 1.6f + 4, 2, seed) - 0.5f;
+        const float q = d / (1 + 0.22f * wobble);
+        const float toLight = -(dx + dy) * 0.7071f;  // +1 towards the top left
+        const float bowl = 0.56f, rim = 0.7f;
+        float v;
+        if (q < bowl) {
+          const float t = q / bowl;  // 0 at the bottom of the bowl, 1 at the rim
+          const float wall = toLight / std::max(d, 1e-3f) * t;  // -1 lit wall .. +1 shaded wall
+          v = 0.62f + 0.3f * wall * SmoothStep(0.1f, 1.0f, t) - 0.08f * (1 - t);
+        } else if (q < rim) {
+          const float t = (q - bowl) / (rim - bowl);
+          v = 0.04f + 0.22f * Clamp01(-toLight / std::max(d, 1e-3f)) * SmoothStep(0.3f, 1.0f, t);
+        } else {
+          // Thrown-out earth in rays of uneven length.
+          const float streak = FractalNoise(std::cos(angle) * 5 + 9, std::sin(angle) * 5 + 9, 2, seed + 1);
+          const float reach = 0.75f + 0.5f * streak;
+          const float t = (q - rim) / ((1.0f - rim) * reach);
+          const float grit = FractalNoise(dx * 7 + 2, dy * 7 + 2, 2, seed + 2);
+          v = (0.3f + 0.3f * (streak - 0.5f) + 0.25f * (grit - 0.5f)) * (1 - SmoothStep(0.0f, 1.0f, t));
+        }
+        sum += Clamp01(v);
+      }
+    const float v = sum / (kSub * kSub);
     return Rgba{v, v, v, 1};
   });
   return m;
@@ -600,7 +632,8 @@ std::vector<NamedPicture> BuildInterfacePictures() {
   p.push_back({kExplosions, "ExplosionShadow3", PackPatterns(MasksOf(smokeShadow), 5)});
 
   const Canvas bullets[3] = {Tracer(), Rocket(), Shell()};
-  const int holeSizes[3] = {16, 10, 10};
+  // Hole1 is drawn at natural size, HoleK at K times: a pockmark, then blast craters.
+  const int holeSizes[3] = {12, 15, 16};
   for (int k = 0; k < 3; ++k) {
     const std::string n = std::to_string(k + 1);
     p.push_back({kMisc, "Bullet" + n, bullets[k].ToAgf()});

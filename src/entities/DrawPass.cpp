@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "entities/Effects.h"
 #include "shell/Game.h"
 #include "world/TerrainDraw.h"
 
@@ -11,6 +12,9 @@ namespace {
 
 int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 int32_t DrawAngle(double degrees) { return Round(degrees / 360.0 * 256.0); }
+
+// Shadows fade out as the night falls.
+Color ShadowColor(const Game& g) { return DarkenedColor(0xFFFFFF, g.weather.Darkness, 0x141414); }
 
 }  // namespace
 
@@ -26,7 +30,7 @@ void DrawEntity(Game& g, const SVehicle& e) {
   const int scale = e.Scale * 128;
   const int F = Round(e.Frame) + e.Hits * e.FrameCount - 1;
   const int H = e.Hits;
-  const Color c = DarkenedColor(0xFFFFFF, g.weather.Darkness, 0x141414);
+  const Color c = ShadowColor(g);
 
   const int m = std::max(body.patternWidth + body.patternHeight, rotor.patternWidth + rotor.patternHeight);
   const int R = (m / 2) * e.Scale;
@@ -67,6 +71,46 @@ void DrawEntity(Game& g, const SVehicle& e) {
   }
 }
 
+void DrawProjectile(Game& g, const Projectile& p) {
+  const InterfaceImages& ui = g.gfx.ui;
+  if (p.ShotImage < 1 || p.ShotImage > ui.bullet.size()) return;
+  DrawSurface& s = g.surface();
+  const size_t i = p.ShotImage - 1u;
+  const int x = Round(p.X) - g.camera.CamX, y = Round(p.Y) - g.camera.CamY;
+  const int o = p.ShadowOffset;
+  // The bullet pictures point down the screen.
+  const int q = DrawAngle(p.Heading) + 128;
+  s.DrawImageRotatedTinted(ui.bulletShadow[i], x + o, y + o, q, 256, ShadowColor(g), 0, blend::kDarken);
+  s.DrawImageRotated(ui.bullet[i], x, y, q, 256, 0, blend::kAlpha);
+}
+
+void DrawEffect(Game& g, const Effect& e) {
+  const InterfaceImages& ui = g.gfx.ui;
+  if (e.EffectKind < 1 || e.EffectKind > ui.explosion.size()) return;
+  DrawSurface& s = g.surface();
+  const size_t k = e.EffectKind - 1u;
+  const int p = Round(e.AnimFrame - 1.0);
+  const int x = e.X - g.camera.CamX, y = e.Y - g.camera.CamY;
+  const int o = e.ShadowOffset;
+  const int size = Round(e.Size);
+  if (e.Style != kStyleRing)
+    s.DrawImageRotatedTinted(ui.explosionShadow[k], x + o, y + o, e.Rotation, 256, ShadowColor(g), p, blend::kDarken);
+  switch (e.Style) {
+    case kStyleAdditive:
+      s.DrawImageRotatedTinted(ui.explosion[k], x, y, e.Rotation, size, 0xFFFFFF, p, blend::kAdd);
+      break;
+    case kStyleDarken:
+      s.DrawImageRotated(ui.explosion[k], x, y, e.Rotation, size, p, blend::kDarken);
+      break;
+    case kStyleRing:
+      s.DrawImageRotatedTinted(ui.explosion[k], x, y, e.Rotation, size, RingColor(e.Size, e.SizeLimit), p,
+                               blend::kAddAlpha | blend::kColorAlpha);
+      break;
+    default:
+      break;
+  }
+}
+
 void DrawListPass(Game& g) {
   for (const DrawEntry* entry : g.world.drawList) {
     switch (entry->DrawKind) {
@@ -76,8 +120,13 @@ void DrawListPass(Game& g) {
       case kDrawEntity:
         if (const SVehicle* e = entry->Entity()) DrawEntity(g, *e);
         break;
+      case kDrawProjectile:
+        if (const Projectile* p = entry->Shot()) DrawProjectile(g, *p);
+        break;
+      case kDrawEffect:
+        if (const Effect* e = entry->Fx()) DrawEffect(g, *e);
+        break;
       default:
-        // Projectiles and effects have no drawing yet.
         break;
     }
   }

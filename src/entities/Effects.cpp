@@ -1,15 +1,117 @@
 #include "entities/Effects.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "audio/SoundSources.h"
+#include "shell/Game.h"
+#include "world/Player.h"
+#include "world/Terrain.h"
+
 namespace orbane {
 
-// Placeholders until the effects land.
-uint8_t ExplosionFrames(int) { return 0; }
-uint8_t ExplosionStyle(int) { return 0; }
-Effect* AddEffect(Game&, uint16_t, int32_t, int32_t, float, uint8_t, uint8_t, uint16_t, uint8_t, float, uint16_t, float) {
-  return nullptr;
+namespace {
+
+int32_t Round(double v) { return static_cast<int32_t>(std::lrint(v)); }
+
+struct KindRow {
+  uint8_t frames;
+  uint8_t style;
+};
+// Fire, the ring on water, smoke.
+constexpr KindRow kKindTable[3] = {{10, kStyleAdditive}, {0, kStyleRing}, {10, kStyleDarken}};
+
+// The highest top among the active entities whose hit box holds the point under (x, y) as seen
+// from height: the higher the effect, the further down-right its shadow falls on the roof.
+uint16_t RoofUnder(const Game& g, int32_t x, int32_t y, uint16_t height) {
+  uint16_t roof = 0;
+  for (const SVehicle* o : g.world.entityList) {
+    if (o->Flags & entity_flag::kInactive) continue;
+    const int top = o->Altitude + o->BodyHeight;
+    if (top <= roof || top > height) continue;
+    if (!WithinBoxReach(*o, static_cast<float>(x), static_cast<float>(y))) continue;
+    const int t = (height - o->Altitude) / 6;
+    if (PointInHitBox(*o, x + t, y + t)) roof = static_cast<uint16_t>(top);
+  }
+  return roof;
 }
-Effect* AddExplosionEffect(Game&, int, int32_t, int32_t, float, uint16_t) { return nullptr; }
-Effect* AddRingEffect(Game&, int32_t, int32_t, uint16_t, float, uint16_t, float) { return nullptr; }
-void UpdateEffects(Game&) {}
+
+}  // namespace
+
+uint8_t ExplosionFrames(int kind) { return kind >= 1 && kind <= 3 ? kKindTable[kind - 1].frames : 0; }
+uint8_t ExplosionStyle(int kind) { return kind >= 1 && kind <= 3 ? kKindTable[kind - 1].style : 0; }
+
+Effect* AddEffect(Game& g, uint16_t kind, int32_t x, int32_t y, float startFrame, uint8_t frameLimit, uint8_t style,
+                  uint16_t height, uint8_t rotation, float size, uint16_t sizeLimit, float growth) {
+  Effect e;
+  e.EffectKind = kind;
+  e.X = x;
+  e.Y = y;
+  e.AnimFrame = startFrame;
+  e.FrameLimit = frameLimit;
+  e.Style = style;
+  e.Rotation = rotation;
+  e.Height = height;
+  e.RoofBelow = RoofUnder(g, x, y, height);
+  const int below = std::max<int>(TerrainHeightAt(g.terrain, x, y), e.RoofBelow);
+  // Below the ground the offset wraps round and the shadow goes out of sight, which is what a
+  // shadow under the surface should do.
+  e.ShadowOffset = static_cast<uint16_t>((height - below) / 6);
+  e.Size = size;
+  e.SizeLimit = sizeLimit;
+  e.Growth = growth;
+  return AppendEffect(g.world, e);
+}
+
+Effect* AddExplosionEffect(Game& g, int kind, int32_t x, int32_t y, float startFrame, uint16_t height) {
+  const auto rotation = static_cast<uint8_t>(g.random.Next(256));
+  return AddEffect(g, static_cast<uint16_t>(kind), x, y, startFrame, ExplosionFrames(kind), ExplosionStyle(kind),
+                   height, rotation, 256.0f, 256, 0.0f);
+}
+
+Effect* AddRingEffect(Game& g, int32_t x, int32_t y, uint16_t height, float size, uint16_t sizeLimit, float growth) {
+  return AddEffect(g, kWaterRing, x, y, 1.0f, 1, ExplosionStyle(kWaterRing), height, 0, size, sizeLimit, growth);
+}
+
+Effect* ScatterExplosions(Game& g, int count, int kind, int spread, float x, float y, uint16_t height,
+                          bool fullStartRange) {
+  Effect* last = nullptr;
+  const int frames = ExplosionFrames(kind);
+  for (int i = 0; i < count; ++i) {
+    // Whole degrees used as radians: the scatter is uneven, and that is how the debris looks.
+    const double a = g.random.Next(360);
+    const double r = g.random.Next(spread);
+    const int32_t ex = Round(x + std::cos(a) * r);
+    const int32_t ey = Round(y + std::sin(a) * r);
+    const float start = static_cast<float>(g.random.Next(fullStartRange ? frames : frames / 2) + 1);
+    last = AddExplosionEffect(g, kind, ex, ey, start, height);
+  }
+  return last;
+}
+
+void ExplosionSoundAt(Game& g, const Effect* effect) {
+  if (effect != nullptr) PlacedOneShot(g, kExplosionSlot, effect->X, effect->Y);
+}
+
+void UpdateEffects(Game& g) {
+  const float ff = g.shell.FrameFactor;
+  g.world.effectList.Walk([&](Effect* e) {
+    if (e->Growth != 0.0f) {
+      e->Size += e->Growth * ff;
+      if (e->Size > e->SizeLimit) RemoveEffect(g.world, e);
+    } else {
+      e->AnimFrame += ff / 2;
+      if (e->AnimFrame > e->FrameLimit) RemoveEffect(g.world, e);
+    }
+  });
+}
+
+uint32_t RingColor(float size, uint16_t sizeLimit) {
+  const double v = std::nearbyint(static_cast<double>(sizeLimit) / size * 83886080.0 + 285212671.0);
+  // A ring that has not grown yet (size 0 or less) would make the quotient infinite or negative:
+  // it is drawn fully transparent instead of with whatever an overflowing conversion gives.
+  if (!std::isfinite(v) || v < 0 || v >= 9.2e18) return 0;
+  return static_cast<uint32_t>(static_cast<uint64_t>(v));
+}
 
 }  // namespace orbane

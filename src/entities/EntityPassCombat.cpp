@@ -208,17 +208,8 @@ bool Destroy(Game& g, SVehicle& e, DestroyVariant variant) {
   const bool deep = TerrainClassAt(g.terrain, Round(e.X), Round(e.Y)) == TerrainKind::DeepWater;
   if (!crash || !deep || (g.mission.MissionNumber == 26 && e.AvoidMode == 0)) {
     if (e.DebrisCount > 0) {
-      const int frames = ExplosionFrames(e.DebrisKind);
-      int32_t x = 0, y = 0;
-      for (int i = 0; i < e.DebrisCount; ++i) {
-        const double a = g.random.Next(360);  // taken as radians: the scatter is what matters
-        const double r = g.random.Next(e.DebrisSpread);
-        x = Round(e.X + std::cos(a) * r);
-        y = Round(e.Y + std::sin(a) * r);
-        const int start = variant == DestroyVariant::Collision ? g.random.Next(frames) : g.random.Next(frames / 2);
-        AddExplosionEffect(g, e.DebrisKind, x, y, static_cast<float>(start + 1), e.Altitude);
-      }
-      PlacedOneShot(g, kExplosionSlot, x, y);
+      ExplosionSoundAt(g, ScatterExplosions(g, e.DebrisCount, e.DebrisKind, e.DebrisSpread, e.X, e.Y, e.Altitude,
+                                            variant == DestroyVariant::Collision));
     } else if (IsCreatureClass(e.Class)) {
       PlayCreatureSound(g, e.Graphic == 60 || e.Graphic == 74 ? "Pain" : "Argh", e.X, e.Y);
     }

@@ -8,6 +8,7 @@ namespace orbane {
 
 class Game;
 struct Projectile;
+struct SVehicle;
 
 // ShotFlags.
 namespace shot_flag {
@@ -27,6 +28,18 @@ Projectile* AddProjectile(Game& game, int shooterGraphic, int16_t targetSide, ui
                           uint16_t damage, uint16_t height, uint8_t blastCount, uint8_t blastKind,
                           uint8_t blastSpread, uint8_t shotFlags, int32_t targetId, uint16_t homingRange);
 void UpdateProjectiles(Game& game);
+
+// How far ahead of the shooter's centre (negative: behind) the shots of a shooter graphic leave;
+// -1 (a script's shot) and unlisted graphics fire from the centre. A few graphics also jitter
+// their shots sideways (AddProjectile).
+int MuzzleDistance(int shooterGraphic);
+
+// What a shot does to what it struck: cries, the hit sound, damage steps (an entity may be
+// destroyed and removed) and the shot's own blast. The caller removes the shot afterwards.
+void HitEntity(Game& game, SVehicle& entity, const Projectile& shot);
+void HitPlayer(Game& game, const Projectile& shot);
+// The shot's explosions where it is, and their sound.
+void ShotBlast(Game& game, const Projectile& shot);
 
 // The player's helicopter loses `points` hit points, taking damage steps (and going down) as a
 // hit would.

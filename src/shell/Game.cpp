@@ -14,7 +14,8 @@ Game::Game(Platform p) : platform(std::move(p)) {
   for (uint32_t* stamp : {&mission.ScriptTimer, &weather.FlashTick, &mission.DisturbanceTick})
     frozenClock.RegisterIfRunning(stamp);
   for (uint32_t* stamp : {&player.LastPrimaryTick, &player.LastSecondaryTick, &player.LastSpecialTick,
-                          &player.DeathTick, &player.AutorotationTick, &player.SprayTick, &player.LeakTick})
+                          &player.DeathTick, &player.AutorotationTick, &player.SprayTick, &player.LeakTick,
+                          &player.LastHitTick})
     frozenClock.RegisterIfRunning(stamp);
 }
 

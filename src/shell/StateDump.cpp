@@ -115,6 +115,11 @@ json DumpState(const Game& g) {
   for (const MissionCheckpoint* c : g.world.missionCheckpointList)
     checkpoints.push_back({{"X", c->X}, {"Y", c->Y}, {"Radius2", c->Radius2}, {"CheckpointFlags", c->CheckpointFlags}});
   j["MissionCheckpointList"] = checkpoints;
+  j["ProjectileCount"] = g.world.projectileList.Size();
+  j["EffectCount"] = g.world.effectList.Size();
+  int craters = 0;
+  for (const Crater& c : g.craters.records) craters += c.CraterKind != 0 ? 1 : 0;
+  j["CratersInUse"] = craters;
   const WeatherState& w = g.weather;
   j["Weather"] = {{"WeatherFlags", w.WeatherFlags},
                   {"FogDensity", w.FogDensity},

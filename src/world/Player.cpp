@@ -6,6 +6,8 @@
 
 #include "audio/Sound.h"
 #include "entities/EntityPass.h"
+#include "entities/Effects.h"
+#include "entities/Projectiles.h"
 #include "entities/WorldLists.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
@@ -97,16 +99,10 @@ void PlaySink(Game& g) {
   PlaySound(g.audio, "Sink1");
 }
 
-std::string DeathCry(Game& g) {
-  static constexpr const char* kCries[] = {"Damn...|Dopr...", "Aaaa!", "Aarghh", "Aaahh!"};
-  return PickText(kCries[g.random.Next(4)], g.settings.Language);
-}
-
 void CrashDebrisAndCry(Game& g) {
   PlayerState& p = g.player;
-  if (p.callouts.crashDebris)
-    p.callouts.crashDebris(g, p.DebrisCount, p.DebrisKind, p.DebrisSpread, p.PlayerX, p.PlayerY,
-                           Round(p.PlayerAltitude));
+  ExplosionSoundAt(g, ScatterExplosions(g, p.DebrisCount, p.DebrisKind, p.DebrisSpread, p.PlayerX, p.PlayerY,
+                                        static_cast<uint16_t>(Round(p.PlayerAltitude))));
   AddMessage(g, DeathCry(g), 1, false);
 }
 
@@ -143,12 +139,7 @@ void DryTouchdown(Game& g) {
 // A smoke puff somewhere within DebrisSpread of the drawn position, placed as crash debris is.
 void SmokePuff(Game& g, uint8_t kind) {
   PlayerState& p = g.player;
-  const double a = g.random.Next(360);  // taken as radians, as the debris does
-  const double r = g.random.Next(p.DebrisSpread);
-  const int32_t x = Round(p.PlayerX + std::cos(a) * r);
-  const int32_t y = Round(p.PlayerY + std::sin(a) * r);
-  const int rotation = g.random.Next(256);
-  if (p.callouts.smokePuff) p.callouts.smokePuff(g, kind, x, y, Round(p.PlayerAltitude), rotation);
+  ScatterExplosions(g, 1, kind, p.DebrisSpread, p.PlayerX, p.PlayerY, static_cast<uint16_t>(Round(p.PlayerAltitude)));
 }
 
 // --- The steps of the frame, in order.
@@ -359,7 +350,8 @@ void SprayAndSmoke(Game& g) {
   if (p.RoofHeight == 0 && p.PlayerAltitude - ground < 256.0f && static_cast<double>(now - p.SprayTick) > sprayGap) {
     const TerrainKind k = TerrainClassAt(g.terrain, gp.x, gp.y);
     if (k == TerrainKind::Water || k == TerrainKind::DeepWater) {
-      if (p.callouts.rotorSpray) p.callouts.rotorSpray(g, gp.x, gp.y, Round(320.0f - (p.PlayerAltitude - ground)));
+      // A spray ring spreads like a wake, larger the lower the rotor.
+      AddRingEffect(g, gp.x, gp.y, static_cast<uint16_t>(ground), 320.0f - (p.PlayerAltitude - ground), 512, 5.0f);
       p.SprayTick = now;
     }
   }
@@ -542,9 +534,7 @@ void CollideWith(Game& g, SVehicle& e, ProbePoints& probes, float f) {
   const float alt = p.PlayerAltitude;
   if (e.Flags & entity_flag::kInactive) return;
   if (e.Altitude + e.BodyHeight < alt || alt + p.BodyHeight < e.Altitude) return;
-  const float reach = static_cast<float>(e.BoxTop + e.BoxBottom + e.BoxLeft + e.BoxRight);
-  if (!(e.X - reach < p.PlayerX && p.PlayerX < e.X + reach && e.Y - reach < p.PlayerY && p.PlayerY < e.Y + reach))
-    return;
+  if (!WithinBoxReach(e, p.PlayerX, p.PlayerY)) return;
 
   const Contact c = Probe(probes.For(p), e);
   const uint8_t kind = e.LandingKind;
@@ -655,13 +645,18 @@ void PlayerPointToWorld(const TVrtulnik& p, TPoint local, float& wx, float& wy) 
 }
 
 bool PointInHitBox(const TVehicle& e, int32_t px, int32_t py) {
-  const int32_t ex = Round(e.X), ey = Round(e.Y);
+  return PointInTurnedBox(e.X, e.Y, e.Heading, e.BoxTop, e.BoxBottom, e.BoxLeft, e.BoxRight, px, py);
+}
+
+bool PointInTurnedBox(float x, float y, float heading, int top, int bottom, int left, int right, int32_t px,
+                      int32_t py) {
+  const int32_t ex = Round(x), ey = Round(y);
   const double dx = px - ex, dy = py - ey;
   const double d = std::sqrt(dx * dx + dy * dy);
-  const double a = WrapAngle(static_cast<float>(BearingTo(ex, ey, px, py) - e.Heading)) * kRadiansPerDegree;
+  const double a = WrapAngle(static_cast<float>(BearingTo(ex, ey, px, py) - heading)) * kRadiansPerDegree;
   const int32_t lx = Round(ex + std::sin(a) * d);
   const int32_t ly = Round(ey + std::cos(a) * d);
-  return lx >= ex - e.BoxLeft && lx < ex + e.BoxRight && ly >= ey - e.BoxTop && ly < ey + e.BoxBottom;
+  return lx >= ex - left && lx < ex + right && ly >= ey - top && ly < ey + bottom;
 }
 
 void InitPlayerRecord(Game& g) {
@@ -778,9 +773,7 @@ void UpdatePlayerShadow(Game& g) {
     if (e->Flags & entity_flag::kInactive) continue;
     const int32_t top = e->Altitude + e->BodyHeight;
     if (top <= roof || top > alt) continue;
-    const float reach = static_cast<float>(e->BoxTop + e->BoxBottom + e->BoxLeft + e->BoxRight);
-    if (!(e->X - reach < p.PlayerX && p.PlayerX < e->X + reach && e->Y - reach < p.PlayerY && p.PlayerY < e->Y + reach))
-      continue;
+    if (!WithinBoxReach(*e, p.PlayerX, p.PlayerY)) continue;
     const int32_t t = (alt - e->Altitude) / kObliqueDivisor;
     if (PointInHitBox(*e, Round(p.PlayerX) + t, Round(p.PlayerY) + t)) roof = top;
   }

@@ -131,18 +131,6 @@ struct PlayerPictures {
   bool SlowRotor = false;
 };
 
-// Things the flight model asks of the effects, entity and projectile code. Each may stay empty;
-// the game then simply makes no effect.
-struct PlayerCallouts {
-  // count explosions of kind within spread of (x, y) at height, as an entity's crash debris, with
-  // the explosion sound placed at the newest of them.
-  std::function<void(Game&, int count, int kind, int spread, float x, float y, int height)> crashDebris;
-  // One smoke puff of kind at (x, y), height and drawing rotation.
-  std::function<void(Game&, int kind, int x, int y, int height, int rotation)> smokePuff;
-  // Rotor spray on water at the ground point, of the given size.
-  std::function<void(Game&, int x, int y, int size)> rotorSpray;
-};
-
 struct PlayerState : TVrtulnik {
   // Top forward speed; set by the mission start, scripts may change it.
   float MaxSpeed = 14.0f;
@@ -156,12 +144,12 @@ struct PlayerState : TVrtulnik {
   bool GunFiring = false;
   uint32_t SprayTick = 0;
   uint32_t LeakTick = 0;
+  uint32_t LastHitTick = 0;  // the last shot that struck the helicopter
   // The mission header's player start values, kept to rebuild the helicopter after a crash.
   PlayerStart HeaderCopy;
   PlayerPictures pictures;
   // Drawing scale of the helicopter; 256 is natural size, reset after every draw.
   int PlayerDrawScale = 256;
-  PlayerCallouts callouts;
 };
 
 // Start-up: the player's draw entry and the fixed parts of the record. Safe to call again.
@@ -187,5 +175,17 @@ void PlayerPointToWorld(const TVrtulnik& p, TPoint local, float& wx, float& wy);
 // Whether world point (px, py) lies in the entity's hit box; the cheap square pre-test is the
 // caller's.
 bool PointInHitBox(const TVehicle& e, int32_t px, int32_t py);
+// The same test for any box of the given extents round (x, y) turned to heading: in the box's own
+// frame the point straight ahead lies on the bottom side. Right and bottom edges are outside.
+bool PointInTurnedBox(float x, float y, float heading, int top, int bottom, int left, int right, int32_t px,
+                      int32_t py);
+// The cheap square every hit box test starts with: (px, py) lies strictly within reach of (x, y)
+// on both axes, reach being the sum of the box's four extents.
+inline bool WithinBoxReach(float x, float y, int reach, float px, float py) {
+  return x - reach < px && px < x + reach && y - reach < py && py < y + reach;
+}
+inline bool WithinBoxReach(const TVehicle& e, float px, float py) {
+  return WithinBoxReach(e.X, e.Y, e.BoxTop + e.BoxBottom + e.BoxLeft + e.BoxRight, px, py);
+}
 
 }  // namespace orbane

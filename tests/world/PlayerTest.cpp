@@ -14,15 +14,6 @@ class PlayerTest : public ::testing::Test {
   PlayerWorld w;
   Game& g = w.g();
   PlayerState& p = w.p();
-  int debrisCalls = 0;
-  int debrisCount = 0;
-
-  void SetUp() override {
-    p.callouts.crashDebris = [this](Game&, int count, int, int, float, float, int) {
-      ++debrisCalls;
-      debrisCount = count;
-    };
-  }
 
   bool Destroyed() const { return (p.PlayerFlags & pf::kDestroyed) != 0; }
   // Puts the hovering helicopter on the ground at (x, y) with a speed, the shadow under it.
@@ -190,8 +181,6 @@ TEST_F(PlayerTest, TouchingTheGround) {
   for (const Case& c : cases) {
     PlayerWorld fresh;
     PlayerState& pl = fresh.p();
-    int debris = 0;
-    pl.callouts.crashDebris = [&](Game&, int, int, int, float, float, int) { ++debris; };
     fresh.Hover(c.x, 2000, 200);
     pl.Invulnerable = c.invulnerable;
     const float ground = TerrainHeightAt(fresh.g().terrain, static_cast<int>(c.x), 2000);
@@ -213,7 +202,7 @@ TEST_F(PlayerTest, TouchingTheGround) {
       EXPECT_NE(pl.DeathTick, 0u);
       EXPECT_EQ(pl.StateBits & kPlayerShotProof, kPlayerShotProof);
       EXPECT_GE(fresh.SoundEvents(SoundEventKind::Stop, "RotorSound1"), 1);
-      EXPECT_EQ(debris, c.sunk ? 0 : 1) << what;
+      EXPECT_EQ(fresh.g().world.effectList.Size(), c.sunk ? 0u : 20u) << what;
       EXPECT_EQ(fresh.SoundEvents(SoundEventKind::Play, "Sink1"), c.sunk ? 1 : 0);
     }
     if (c.invulnerable) {
@@ -294,7 +283,7 @@ TEST_F(PlayerTest, RespawnThreeSecondsAfterDestruction) {
   w.Step();
   ASSERT_TRUE(Destroyed());
   const uint32_t death = p.DeathTick;
-  EXPECT_EQ(debrisCount, 20);
+  EXPECT_EQ(g.world.effectList.Size(), 20u);
 
   // Paused time does not count.
   g.frozenClock.Shift(500);
