@@ -83,6 +83,19 @@ void BM_MissionFrameInABattle(benchmark::State& state) {
     v.Flags = entity_flag::kOwnAltitude;
     v.CollisionPoints = {{0, 0}};
     v.Checkpoints = {{0, 0}};
+    if (i % 2 == 1) {
+      // Half of them patrol and look for enemies, so that steering and targeting are measured too.
+      v.Class = 1;
+      v.CruiseSpeed = v.TurnSpeed = 2;
+      v.Agility = 0.5f;
+      v.NearRange = 60;
+      v.Checkpoints = {{static_cast<int32_t>(v.X) + 300, static_cast<int32_t>(v.Y)},
+                       {static_cast<int32_t>(v.X) - 300, static_cast<int32_t>(v.Y)}};
+      v.DestX = v.Checkpoints[0].X;
+      v.DestY = v.Checkpoints[0].Y;
+      v.AttackSide = -2;
+      v.SightRange2 = 800 * 800;
+    }
     AddEntity(g.world, v);
   }
   auto topUp = [&] {
@@ -107,9 +120,14 @@ void BM_MissionFrameInABattle(benchmark::State& state) {
     Vypocet(g);
     state.PauseTiming();
     g.player.HitPoints = g.player.MaxHitPoints;  // stray shots may not bring the helicopter down
+    // The mission's own rules would decide it (time, score) and close it into the menus; the
+    // battle is what is measured.
+    g.mission.MissionOutcome = 0;
+    g.mission.MissionTime = 0;
     topUp();
     state.ResumeTiming();
   }
+  if (g.shell.GameState != kStateMission) state.SkipWithError("the mission closed during the run");
   state.counters["entities"] = static_cast<double>(g.world.entityList.Size());
   state.counters["draws"] = static_cast<double>(rig.recorder.calls.size());
 }
