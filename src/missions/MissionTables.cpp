@@ -2,46 +2,6 @@
 
 namespace orbane {
 
-const std::array<std::string_view, 37> kMissionTitles = {
-    "",
-    "FIRST STEPS|PRVNÍ KROKY",
-    "*LOW* AMBITIONS|*NÍZKÉ* AMBICE",
-    "SHOOTING-RANGE|STŘELNICE",
-    "FACE TO FACE - part a|TVÁŘI V TVÁŘ - a",
-    "FACE TO FACE - part b|TVÁŘI V TVÁŘ - b",
-    "FACE TO FACE - part c|TVÁŘI V TVÁŘ - c",
-    "DEFENDING AURORA|OBRANA AURORY",
-    "-- AFTER THE TRANSFER --|----- PO TRANSFERU -----",
-    "SOMETHING IN THE AIR|NĚCO VE VZDUCHU",
-    "KEEP IT SECRET, KEEP IT SAFE|TAJNĚ A V BEZPEČÍ",
-    "LOOK HOMEWARDS, APACHE|K DOMOVU SE DÍVEJ, APAČI",
-    "SIEGE OF ALCATRAZ|OBLÉHÁNÍ ALCATRAZU",
-    "HUNT FOR EXTINGUISHER|LOV NA EXTINGUISHER",
-    "FINAL CONNECTIONS|BEZ DRÁTU TO NEPŮJDE",
-    "EVERWINTER FIGHT|ZIMNÍ BOJ",
-    "HORIZONTAL LIMIT",
-    "----- THE NEW WORLD -----|----- Z NOVÉHO SVĚTA -----",
-    "LEARNING TO FLY|UČIT SE LÉTAT",
-    "FLYING SILENT AND DEEP|POTICHU A HLUBOKO",
-    "POWER CUT|VÝPADEK",
-    "TAKING FIRE|POD PALBOU",
-    "FINAL FLIGHT OF THE Su-TECH|Su-TECHŮV POSLEDNÍ LET",
-    "ONE LEFT BEHIND|POZADU",
-    "BLACK HAWK UP|ČERNÝ JESTŘÁB ZAMĚŘEN",
-    "LEAD 'EM ON|VEĎ JE DÁL",
-    "OMAHA II",
-    "* TIE (THE) FIGHTER *|* (PŘI)VAŽTE SI BOJOVNÍKA *",
-    "* FACE TO THREE FACES *|* TVÁŘÍ VE TŘI TVÁŘE *",
-    "* FEED 'EM ALL *|* KE KORYTŮM! *",
-    "* TERMINAL VELOCITY *",
-    "* DANCE IN FIRE *|* TANEC V OHNI *",
-    "* MECH PARTY *|* MECH PÁRTY *",
-    "* ENJOY THE SILENCE *|* UŽÍVAT TICHA *",
-    "* THE FAST AND THE FAST *|* RYCHLE A RYCHLE *",
-    "* THE ONLY WAY OUT IS THROUGH... *|* JEDINÁ CESTA VEN JE SKRZ... *",
-    "* WE'LL BE BACK! *|* ONI SE VRÁTÍ! *",
-};
-
 const std::array<int, kRuleAwardCount + 1> kAwardMission = {0,  1,  2,  3,  4,  5,  5,  6,  8,  10, 11, 12,
                                                             12, 13, 15, 16, 19, 20, 20, 21, 22, 24, 25, 26};
 

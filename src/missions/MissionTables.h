@@ -1,6 +1,6 @@
 #pragma once
-// What every mission shares: the titles, which mission grants which award, the radio talk files,
-// and the entity templates that rules spawn from.
+// What every mission shares: which mission grants which award, the radio talk files, and the
+// entity templates that rules spawn from. The titles are in MissionTitles.h.
 #include <array>
 #include <string_view>
 #include <vector>
@@ -9,8 +9,6 @@
 
 namespace orbane {
 
-// Entry k is the title of mission k (bilingual, UTF-8); entry 0 is empty.
-extern const std::array<std::string_view, 37> kMissionTitles;
 // The highest award number the mission rules grant.
 constexpr int kRuleAwardCount = 23;
 // Entry k is the mission whose rules grant award k (1..23); entry 0 is 0.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "missions/MissionTables.h"
+#include "missions/MissionTitles.h"
 #include "missions/MissionTestSupport.h"
 #include "platform/Errors.h"
 #include "shell/StateDump.h"
@@ -304,8 +305,8 @@ TEST(MissionDump, ShowsTheRulesState) {
 }
 
 TEST(MissionTables, TitlesAwardsAndTalkFiles) {
-  EXPECT_EQ(kMissionTitles[1], "FIRST STEPS|PRVNÍ KROKY");
-  EXPECT_EQ(kMissionTitles[36], "* WE'LL BE BACK! *|* ONI SE VRÁTÍ! *");
+  EXPECT_EQ(MissionTitle(1), "FIRST STEPS|PRVNÍ KROKY");
+  EXPECT_EQ(MissionTitle(36), "* WE'LL BE BACK! *|* ONI SE VRÁTÍ! *");
   EXPECT_EQ(kAwardMission[6], 5);
   EXPECT_EQ(kAwardMission[23], 26);
   EXPECT_EQ(TalkFileNames(11), std::vector<std::string_view>{"8"});
