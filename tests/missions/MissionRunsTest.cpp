@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "entities/WorldLists.h"
 #include "missions/MissionScript.h"
 #include "platform/MidiDevice.h"
 #include "shell/TestGame.h"
@@ -39,7 +41,8 @@ const MissionCheckpoint* NextCheckpoint(const Game& g, size_t& index) {
 
 void HoldOnly(testing::TestGame& t, const std::vector<int>& wanted) {
   const KeyBindings& k = t.game->controls;
-  for (int key : {k.KeyForward, k.KeyBackward, k.KeyTailLeft, k.KeyTailRight, k.KeyClimb, k.KeyDive}) {
+  for (int key : {k.KeyForward, k.KeyBackward, k.KeyTailLeft, k.KeyTailRight, k.KeyClimb, k.KeyDive,
+                  k.KeyFirePrimary}) {
     if (std::find(wanted.begin(), wanted.end(), key) != wanted.end()) t.input.PressKey(key);
     else t.input.ReleaseKey(key);
   }
@@ -157,6 +160,128 @@ TEST(MissionRuns, TestPilotWinsTheCheckpointMissionsWithTheirAwards) {
   }
 }
 
+// The signed angle from the nose to a point, in degrees.
+double NoseError(const PlayerState& p, double x, double y) {
+  const double e = BearingTo(static_cast<int32_t>(p.PlayerX), static_cast<int32_t>(p.PlayerY),
+                             static_cast<int32_t>(x), static_cast<int32_t>(y)) -
+                   p.PlayerHeading;
+  return std::fmod(e + 540.0, 360.0) - 180.0;
+}
+
+// One frame of the gunner: nose onto the target, close to a firing distance and hold there, and
+// squeeze the trigger only with the nose steady on the panel.
+void GunnerFrame(testing::TestGame& t, double x, double y, double standOff, float aboveGround) {
+  const Game& g = *t.game;
+  const KeyBindings& k = g.controls;
+  const PlayerState& p = g.player;
+  const double error = NoseError(p, x, y);
+  const double distance = std::hypot(x - p.PlayerX, y - p.PlayerY);
+  std::vector<int> keys;
+  const double wantedRate = std::clamp(error * 0.25, -5.0, 5.0);
+  if (p.PlayerTurnRate < wantedRate - 0.3) keys.push_back(k.KeyTailLeft);
+  else if (p.PlayerTurnRate > wantedRate + 0.3) keys.push_back(k.KeyTailRight);
+  const double wantedSpeed = std::fabs(error) < 30 ? std::clamp((distance - standOff) / 15.0, 0.0, 14.0) : 0.0;
+  if (p.PlayerSpeed < wantedSpeed - 0.5) keys.push_back(k.KeyForward);
+  else if (p.PlayerSpeed > wantedSpeed + 0.5) keys.push_back(k.KeyBackward);
+  const float wantedAltitude = GroundAhead(g) + aboveGround;
+  if (p.PlayerAltitude < wantedAltitude - 4) keys.push_back(k.KeyClimb);
+  else if (p.PlayerAltitude > wantedAltitude + 4) keys.push_back(k.KeyDive);
+  if (distance < 400 && std::fabs(error) < 3 && std::fabs(p.PlayerTurnRate) < 2.5) keys.push_back(k.KeyFirePrimary);
+  HoldOnly(t, keys);
+}
+
+// The standing panels in the order of a sweep from the start (the group, the row, the ring), then
+// the nearest towed one.
+const SVehicle* NextPanel(const Game& g) {
+  static constexpr int32_t kSweep[] = {308, 309, 310, 301, 302, 303, 304, 305, 306, 307, 313, 314, 315, 311, 312};
+  for (int32_t id : kSweep)
+    if (const SVehicle* e = FindEntity(g.world, id)) return e;
+  const SVehicle* best = nullptr;
+  double bestDistance = 0;
+  for (const SVehicle* e : g.world.entityList) {
+    if (e->Id < 316 || e->Id > 321) continue;
+    const double d = std::hypot(e->X - g.player.PlayerX, e->Y - g.player.PlayerY);
+    if (best == nullptr || d < bestDistance) {
+      best = e;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+TEST(MissionRuns, TestPilotClearsTheShootingRangeWithItsAward) {
+  testing::TestGame t(ORBANE_GAME_DIR);
+  Game& g = *t.game;
+  StartUp(g);
+  StartMise(g, 3);
+  t.Frame(300);
+  t.input.Schedule(t.frame + 1, InputEvent{InputEventKind::kKeyDown, key::kPause});
+  t.Frame();
+  int frames = 0;
+  for (; frames < 5000 && g.mission.MissionOutcome == 0; ++frames) {
+    const SVehicle* panel = NextPanel(g);
+    if (panel == nullptr) break;
+    // Lead a moving panel by the time a round takes to reach it.
+    const double lead = std::hypot(panel->X - g.player.PlayerX, panel->Y - g.player.PlayerY) / 24.0;
+    const double a = (panel->Heading - 90.0) * M_PI / 180.0;
+    const double speed = panel->Speed;
+    GunnerFrame(t, panel->X + std::cos(a) * speed * lead, panel->Y + std::sin(a) * speed * lead, 330, 60);
+    t.Frame();
+  }
+  HoldOnly(t, {});
+  ASSERT_EQ(g.mission.MissionOutcome, 1) << "at " << g.mission.MissionTime << " ms, score " << g.mission.MissionScore
+                                         << ", rounds " << g.player.PrimaryWeapon.Ammo;
+  EXPECT_GE(g.mission.MissionScore, 16);
+  EXPECT_GE(g.player.PrimaryWeapon.Ammo, 1000);
+  EXPECT_LT(g.mission.MissionTime, 37000u);
+  EXPECT_TRUE(g.pilots.EarnedAwards[2]);
+  EXPECT_TRUE(VictoryPiecePlayed(g));
+  std::printf("mission 3 won in %d frames, %u ms, %d rounds left\n", frames, g.mission.MissionTime,
+              static_cast<int>(g.player.PrimaryWeapon.Ammo));
+}
+
+TEST(MissionRuns, TestPilotWinsTheDuelsWithTheirAwards) {
+  struct Case {
+    int mission;
+    std::vector<int> awards;
+  };
+  // The training duels end one hit short of downing Ianson, inside a minute for their awards; the
+  // live one ends when he goes down.
+  const Case cases[] = {{4, {4}}};
+  for (const Case& c : cases) {
+    testing::TestGame t(ORBANE_GAME_DIR);
+    Game& g = *t.game;
+    StartUp(g);
+    StartMise(g, c.mission);
+    t.Frame(300);
+    t.input.Schedule(t.frame + 1, InputEvent{InputEventKind::kKeyDown, key::kPause});
+    t.Frame();
+    int frames = 0;
+    for (; frames < 6000 && g.mission.MissionOutcome == 0; ++frames) {
+      const SVehicle* ianson = FindEntity(g.world, 1);
+      if (ianson == nullptr) break;
+      const double lead = std::hypot(ianson->X - g.player.PlayerX, ianson->Y - g.player.PlayerY) / 24.0;
+      const double a = (ianson->Heading - 90.0) * M_PI / 180.0;
+      GunnerFrame(t, ianson->X + std::cos(a) * ianson->Speed * lead, ianson->Y + std::sin(a) * ianson->Speed * lead,
+                  220, 100);
+      t.Frame();
+    }
+    HoldOnly(t, {});
+    for (int i = 0; i < 5 && g.mission.MissionOutcome == 0; ++i) t.Frame();
+    ASSERT_EQ(g.mission.MissionOutcome, 1) << "mission " << c.mission << " at " << g.mission.MissionTime
+                                           << " ms, score " << g.mission.MissionScore << ", hits taken "
+                                           << static_cast<int>(g.player.Hits);
+    if (c.mission != 6) {
+      EXPECT_LT(g.mission.MissionTime, 60000u) << "mission " << c.mission;
+    }
+    for (int award : c.awards)
+      EXPECT_TRUE(g.pilots.EarnedAwards[static_cast<size_t>(award - 1)]) << "mission " << c.mission << " award " << award;
+    EXPECT_TRUE(VictoryPiecePlayed(g));
+    std::printf("mission %d won in %d frames, %u ms, %d hits taken\n", c.mission, frames, g.mission.MissionTime,
+                static_cast<int>(g.player.Hits));
+  }
+}
+
 TEST(MissionRuns, ShippedTalkAndObjectivesLoadForTheTrainingMissions) {
   testing::TestGame t(ORBANE_GAME_DIR);
   Game& g = *t.game;
@@ -174,3 +299,4 @@ TEST(MissionRuns, ShippedTalkAndObjectivesLoadForTheTrainingMissions) {
 
 }  // namespace
 }  // namespace orbane
+
