@@ -1,15 +1,18 @@
 // Whole missions over the shipped data, flown by a test pilot who steers from the game's state
-// each frame through the scripted keyboard: missions 1 and 2 are won headless with a fixed seed,
-// fast enough for their awards.
+// each frame through the scripted keyboard: missions 1 and 2 (checkpoints), 3 (the shooting range)
+// and 4 (the first duel) are won headless with a fixed seed, fast enough for their awards. The range
+// and the duel are entered the way a player enters them, through the menus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "entities/WorldLists.h"
 #include "missions/MissionScript.h"
 #include "platform/MidiDevice.h"
+#include "shell/Menus.h"
 #include "shell/TestGame.h"
 #include "world/MissionStart.h"
 #include "world/Terrain.h"
@@ -209,11 +212,62 @@ const SVehicle* NextPanel(const Game& g) {
   return best;
 }
 
-TEST(MissionRuns, TestPilotClearsTheShootingRangeWithItsAward) {
-  testing::TestGame t(ORBANE_GAME_DIR);
+// A copy of the shipped tree whose one pilot has the whole campaign open.
+struct OpenCampaignTree {
+  testing::TempDir dir;
+  OpenCampaignTree() {
+    for (const char* sub : {"DATA", "GRAPHICS", "MISSIONS", "MUSIC", "SOUNDS"})
+      std::filesystem::copy(std::filesystem::path(ORBANE_GAME_DIR) / sub, dir.path() / sub,
+                            std::filesystem::copy_options::recursive);
+    dir.WriteLines("DATA\\Pilots.dat", {"OPEN MERIDIAN"});
+  }
+};
+
+// A click on the item's centre, or dy pixels below it, held for two frames.
+void ClickItem(testing::TestGame& t, int id, int dy = 0) {
+  Game& g = *t.game;
+  t.input.Apply(ScriptAction::Point(id));
+  t.Frame();
+  g.shell.Pointer.y += dy;
+  g.shell.Pointer.ty += dy;
+  t.input.Apply(ScriptAction::Press(1));
+  for (int i = 0; i < 60 && (i == 0 || g.shell.Pointer.clicking); ++i) {
+    t.Frame();
+    if (i == 1) t.input.Apply(ScriptAction::Release(1));
+  }
+  if (g.shell.GameState == kStateMenus) t.Frame();
+}
+
+// Into a mission the way a player gets there: a key past the title, the mission's row in the list,
+// the fly button.
+void FlyFromTheMenus(testing::TestGame& t, int mission) {
   Game& g = *t.game;
   StartUp(g);
-  StartMise(g, 3);
+  t.input.PressKey(key::kSpace);
+  t.Frame();
+  t.input.ReleaseKey(key::kSpace);
+  for (int f = 0; f < 60 && g.shell.GameState != kStateMenus; ++f) t.Frame();
+  ASSERT_EQ(g.shell.GameState, kStateMenus);
+  const SOvl* list = FindMenuItem(g.world, menu_id::kMissionList);
+  ASSERT_NE(list, nullptr);
+  constexpr int kScrollUp = 22;  // the arrow above the list
+  for (int i = 0; i < 40 && list->TopIndex > mission; ++i) ClickItem(t, kScrollUp);
+  ASSERT_LE(list->TopIndex, mission);
+  const int centre = (list->Top + list->Bottom) / 2;
+  ClickItem(t, menu_id::kMissionList,
+            list->Top + 5 + (mission - list->TopIndex) * MenuLineHeight(g) + 2 - centre);
+  ASSERT_EQ(SelectedMission(g), mission);
+  ClickItem(t, menu_id::kFly);
+  for (int f = 0; f < 60 && g.shell.GameState != kStateMission; ++f) t.Frame();
+  ASSERT_EQ(g.shell.GameState, kStateMission) << g.menus.LastError;
+  ASSERT_EQ(g.mission.MissionNumber, mission);
+}
+
+TEST(MissionRuns, TestPilotClearsTheShootingRangeWithItsAward) {
+  OpenCampaignTree tree;
+  testing::TestGame t(tree.dir.path());
+  Game& g = *t.game;
+  ASSERT_NO_FATAL_FAILURE(FlyFromTheMenus(t, 3));
   t.Frame(300);
   t.input.Schedule(t.frame + 1, InputEvent{InputEventKind::kKeyDown, key::kPause});
   t.Frame();
@@ -245,14 +299,13 @@ TEST(MissionRuns, TestPilotWinsTheDuelsWithTheirAwards) {
     int mission;
     std::vector<int> awards;
   };
-  // The training duels end one hit short of downing Ianson, inside a minute for their awards; the
-  // live one ends when he goes down.
+  // A training duel ends one hit short of downing Ianson, inside a minute for its award.
   const Case cases[] = {{4, {4}}};
   for (const Case& c : cases) {
-    testing::TestGame t(ORBANE_GAME_DIR);
+    OpenCampaignTree tree;
+    testing::TestGame t(tree.dir.path());
     Game& g = *t.game;
-    StartUp(g);
-    StartMise(g, c.mission);
+    ASSERT_NO_FATAL_FAILURE(FlyFromTheMenus(t, c.mission));
     t.Frame(300);
     t.input.Schedule(t.frame + 1, InputEvent{InputEventKind::kKeyDown, key::kPause});
     t.Frame();
