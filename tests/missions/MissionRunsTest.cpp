@@ -1,7 +1,7 @@
 // Whole missions over the shipped data, flown by a test pilot who steers from the game's state
 // each frame through the scripted keyboard: missions 1 and 2 (checkpoints), 3 (the shooting range)
-// and 4 (the first duel) are won headless with a fixed seed, fast enough for their awards. The range
-// and the duel are entered the way a player enters them, through the menus.
+// and 4 (the first duel) are won headless with a fixed seed, fast enough for their awards. Each is
+// entered the way a player enters it, through the menus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,6 +130,57 @@ bool VictoryPiecePlayed(Game& g) {
   return false;
 }
 
+// A copy of the shipped tree whose one pilot has the whole campaign open.
+struct OpenCampaignTree {
+  testing::TempDir dir;
+  OpenCampaignTree() {
+    for (const char* sub : {"DATA", "GRAPHICS", "MISSIONS", "MUSIC", "SOUNDS"})
+      std::filesystem::copy(std::filesystem::path(ORBANE_GAME_DIR) / sub, dir.path() / sub,
+                            std::filesystem::copy_options::recursive);
+    dir.WriteLines("DATA\\Pilots.dat", {"OPEN MERIDIAN"});
+  }
+};
+
+// A click on the item's centre, or dy pixels below it, held for two frames.
+void ClickItem(testing::TestGame& t, int id, int dy = 0) {
+  Game& g = *t.game;
+  t.input.Apply(ScriptAction::Point(id));
+  t.Frame();
+  g.shell.Pointer.y += dy;
+  g.shell.Pointer.ty += dy;
+  t.input.Apply(ScriptAction::Press(1));
+  for (int i = 0; i < 60 && (i == 0 || g.shell.Pointer.clicking); ++i) {
+    t.Frame();
+    if (i == 1) t.input.Apply(ScriptAction::Release(1));
+  }
+  if (g.shell.GameState == kStateMenus) t.Frame();
+}
+
+// Into a mission the way a player gets there: a key past the title, the mission's row in the list,
+// the fly button.
+void FlyFromTheMenus(testing::TestGame& t, int mission) {
+  Game& g = *t.game;
+  StartUp(g);
+  t.input.PressKey(key::kSpace);
+  t.Frame();
+  t.input.ReleaseKey(key::kSpace);
+  for (int f = 0; f < 60 && g.shell.GameState != kStateMenus; ++f) t.Frame();
+  ASSERT_EQ(g.shell.GameState, kStateMenus);
+  const SOvl* list = FindMenuItem(g.world, menu_id::kMissionList);
+  ASSERT_NE(list, nullptr);
+  constexpr int kScrollUp = 22;  // the arrow above the list
+  for (int i = 0; i < 40 && list->TopIndex > mission; ++i) ClickItem(t, kScrollUp);
+  ASSERT_LE(list->TopIndex, mission);
+  const int centre = (list->Top + list->Bottom) / 2;
+  ClickItem(t, menu_id::kMissionList,
+            list->Top + 5 + (mission - list->TopIndex) * MenuLineHeight(g) + 2 - centre);
+  ASSERT_EQ(SelectedMission(g), mission);
+  ClickItem(t, menu_id::kFly);
+  for (int f = 0; f < 60 && g.shell.GameState != kStateMission; ++f) t.Frame();
+  ASSERT_EQ(g.shell.GameState, kStateMission) << g.menus.LastError;
+  ASSERT_EQ(g.mission.MissionNumber, mission);
+}
+
 TEST(MissionRuns, TestPilotWinsTheCheckpointMissionsWithTheirAwards) {
   struct Case {
     int mission;
@@ -141,10 +192,10 @@ TEST(MissionRuns, TestPilotWinsTheCheckpointMissionsWithTheirAwards) {
   // and east of the mast in the gap between them and the sea.
   const Case cases[] = {{1, {700, 700, {}}, 52000, 1}, {2, {75, 120, {{4, {12100, 7400}}}}, 44000, 2}};
   for (const Case& c : cases) {
-    testing::TestGame t(ORBANE_GAME_DIR);
+    OpenCampaignTree tree;
+    testing::TestGame t(tree.dir.path());
     Game& g = *t.game;
-    StartUp(g);
-    StartMise(g, c.mission);
+    ASSERT_NO_FATAL_FAILURE(FlyFromTheMenus(t, c.mission));
     ASSERT_FALSE(g.world.missionCheckpointList.Empty());
     const RunResult r = FlyRoute(t, c.plan);
     if (!r.checkpointsMove) GTEST_SKIP() << "checkpoint progress is not part of this build";
@@ -155,6 +206,7 @@ TEST(MissionRuns, TestPilotWinsTheCheckpointMissionsWithTheirAwards) {
     EXPECT_TRUE(g.pilots.EarnedAwards[static_cast<size_t>(c.award - 1)]) << "mission " << c.mission;
     EXPECT_LT(r.highest, c.plan.ceiling + 5) << "mission " << c.mission;
     EXPECT_TRUE(VictoryPiecePlayed(g));
+    std::printf("mission %d won in %u ms\n", c.mission, r.missionTime);
     // The clock stands still once decided, and the shell closes the mission after 6 s.
     const uint32_t decided = g.mission.MissionTime;
     for (int i = 0; i < 320 && g.shell.GameState == kStateMission; ++i) t.Frame();
@@ -210,57 +262,6 @@ const SVehicle* NextPanel(const Game& g) {
     }
   }
   return best;
-}
-
-// A copy of the shipped tree whose one pilot has the whole campaign open.
-struct OpenCampaignTree {
-  testing::TempDir dir;
-  OpenCampaignTree() {
-    for (const char* sub : {"DATA", "GRAPHICS", "MISSIONS", "MUSIC", "SOUNDS"})
-      std::filesystem::copy(std::filesystem::path(ORBANE_GAME_DIR) / sub, dir.path() / sub,
-                            std::filesystem::copy_options::recursive);
-    dir.WriteLines("DATA\\Pilots.dat", {"OPEN MERIDIAN"});
-  }
-};
-
-// A click on the item's centre, or dy pixels below it, held for two frames.
-void ClickItem(testing::TestGame& t, int id, int dy = 0) {
-  Game& g = *t.game;
-  t.input.Apply(ScriptAction::Point(id));
-  t.Frame();
-  g.shell.Pointer.y += dy;
-  g.shell.Pointer.ty += dy;
-  t.input.Apply(ScriptAction::Press(1));
-  for (int i = 0; i < 60 && (i == 0 || g.shell.Pointer.clicking); ++i) {
-    t.Frame();
-    if (i == 1) t.input.Apply(ScriptAction::Release(1));
-  }
-  if (g.shell.GameState == kStateMenus) t.Frame();
-}
-
-// Into a mission the way a player gets there: a key past the title, the mission's row in the list,
-// the fly button.
-void FlyFromTheMenus(testing::TestGame& t, int mission) {
-  Game& g = *t.game;
-  StartUp(g);
-  t.input.PressKey(key::kSpace);
-  t.Frame();
-  t.input.ReleaseKey(key::kSpace);
-  for (int f = 0; f < 60 && g.shell.GameState != kStateMenus; ++f) t.Frame();
-  ASSERT_EQ(g.shell.GameState, kStateMenus);
-  const SOvl* list = FindMenuItem(g.world, menu_id::kMissionList);
-  ASSERT_NE(list, nullptr);
-  constexpr int kScrollUp = 22;  // the arrow above the list
-  for (int i = 0; i < 40 && list->TopIndex > mission; ++i) ClickItem(t, kScrollUp);
-  ASSERT_LE(list->TopIndex, mission);
-  const int centre = (list->Top + list->Bottom) / 2;
-  ClickItem(t, menu_id::kMissionList,
-            list->Top + 5 + (mission - list->TopIndex) * MenuLineHeight(g) + 2 - centre);
-  ASSERT_EQ(SelectedMission(g), mission);
-  ClickItem(t, menu_id::kFly);
-  for (int f = 0; f < 60 && g.shell.GameState != kStateMission; ++f) t.Frame();
-  ASSERT_EQ(g.shell.GameState, kStateMission) << g.menus.LastError;
-  ASSERT_EQ(g.mission.MissionNumber, mission);
 }
 
 TEST(MissionRuns, TestPilotClearsTheShootingRangeWithItsAward) {
