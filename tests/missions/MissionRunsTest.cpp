@@ -301,7 +301,7 @@ TEST(MissionRuns, TestPilotWinsTheDuelsWithTheirAwards) {
     std::vector<int> awards;
   };
   // A training duel ends one hit short of downing Ianson, inside a minute for its award.
-  const Case cases[] = {{4, {4}}};
+  const Case cases[] = {{4, {4}}, {5, {5, 6}}, {6, {7}}};
   for (const Case& c : cases) {
     OpenCampaignTree tree;
     testing::TestGame t(tree.dir.path());
@@ -317,7 +317,7 @@ TEST(MissionRuns, TestPilotWinsTheDuelsWithTheirAwards) {
       const double lead = std::hypot(ianson->X - g.player.PlayerX, ianson->Y - g.player.PlayerY) / 24.0;
       const double a = (ianson->Heading - 90.0) * M_PI / 180.0;
       GunnerFrame(t, ianson->X + std::cos(a) * ianson->Speed * lead, ianson->Y + std::sin(a) * ianson->Speed * lead,
-                  220, 100);
+                  220, c.mission == 6 ? 200.0f : 100.0f);
       t.Frame();
     }
     HoldOnly(t, {});
