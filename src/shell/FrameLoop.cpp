@@ -244,8 +244,9 @@ void FormKeyDown(Game& g, int key, bool shift, bool ctrl) {
       break;
     case kStateMenus:
       MenusKeyDown(g, key);
-      // A key binding field waiting for its key takes Pause like any other key.
-      if (key == key::kPause && t - s.PauseKeyTick > 250 && !KeyCaptureOpen(g)) {
+      // A key binding field waiting for its key takes Pause like any other key, and a name being
+      // typed keeps the menus in front.
+      if (key == key::kPause && t - s.PauseKeyTick > 250 && !KeyCaptureOpen(g) && !NameEntryOpen(g)) {
         PlaySound(g.audio, "Klik1");
         s.PauseKeyTick = t;
         s.GameState = kStateAwards;

@@ -281,6 +281,11 @@ bool KeyCaptureOpen(const Game& g) {
   return false;
 }
 
+bool NameEntryOpen(const Game& g) {
+  const SOvl* field = FindMenuItem(g.world, menu_id::kNameField);
+  return field != nullptr && (field->ItemFlags & kOpen) != 0;
+}
+
 void ReportMenuError(Game& g, const std::string& message) {
   g.menus.LastError = message;
   SOvl* list = TextList(g);
@@ -706,6 +711,11 @@ bool CompleteMenuClick(Game& g) {
 }
 
 void ShowSuspendedMenu(Game& g) {
+  // The settings page closes: the display cannot change under a suspended mission.
+  if (SOvl* button = FindMenuItem(g.world, menu_id::kControls)) {
+    Recaption(button, "Settings / Nastavení|Nastavení / Settings", menu_id::kSettings);
+    ShowPage(g, false);
+  }
   Show(g, menu_id::kDelete, true);
   Enable(g, menu_id::kDelete, false);
   Show(g, menu_id::kDeleteYes, false);

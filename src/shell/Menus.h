@@ -87,6 +87,8 @@ void MenusKeyPress(Game& game, uint8_t character);
 void MenusKeyDown(Game& game, int scanCode);
 // Whether a key binding field is waiting for a key (the Pause key must then not leave the menus).
 bool KeyCaptureOpen(const Game& game);
+// A pilot name is being typed.
+bool NameEntryOpen(const Game& game);
 
 // The row height of every list: the main font's height of "jX" at the menus' scale.
 int MenuLineHeight(const Game& game);

@@ -226,8 +226,11 @@ TEST_F(MenusTest, PilotsThroughTheMenus) {
   EXPECT_EQ(g().pilots.PilotLines[2], "aAnn");
   EXPECT_FALSE(Item(menu_id::kNameField).ItemFlags & item_flag::kOpen);
 
-  // Escape closes the field without storing; the typed text stays in it.
+  // Escape closes the field without storing; the typed text stays in it. While it is open, Pause
+  // is not a way out to the awards screen.
   Click(menu_id::kNameField);
+  Key(key::kPause);
+  EXPECT_EQ(g().shell.GameState, kStateMenus);
   t->input.TypeText("x");
   t->Frame();
   t->input.PressKey(key::kEscape);
@@ -355,10 +358,15 @@ TEST_F(MenusTest, FlyWithoutMissionFilesSaysWhyAndStays) {
 
 TEST_F(MenusTest, SuspendedMenuContinuesOrAborts) {
   Start();
+  Click(menu_id::kSettings);  // an open settings page closes when a mission is suspended
+  ASSERT_TRUE(Visible(menu_id::kResolutionList));
   g().mission.MissionNumber = 5;
   g().mission.MissionOpen = true;
   LeaveToMenus(g());
   g().shell.MenuEntryTick = 0;
+  EXPECT_FALSE(Visible(menu_id::kResolutionList));
+  EXPECT_EQ(FindMenuItem(g().world, menu_id::kControls), nullptr);
+  EXPECT_EQ(Cp1250ToUtf8(Item(menu_id::kSettings).Caption), "Settings / Nastavení|Nastavení / Settings");
   EXPECT_EQ(Cp1250ToUtf8(Item(menu_id::kFly).Caption), "C O N T I N U E|P O K R A Č O V A T");
   EXPECT_EQ(Item(menu_id::kExit).Action, 53);
   EXPECT_FALSE(Item(menu_id::kPilotList).ItemFlags & item_flag::kEnabled);
