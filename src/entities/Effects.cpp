@@ -21,20 +21,6 @@ struct KindRow {
 // Fire, the ring on water, smoke.
 constexpr KindRow kKindTable[3] = {{10, kStyleAdditive}, {0, kStyleRing}, {10, kStyleDarken}};
 
-// The highest top among the active entities whose hit box holds the point under (x, y) as seen
-// from height: the higher the effect, the further down-right its shadow falls on the roof.
-uint16_t RoofUnder(const Game& g, int32_t x, int32_t y, uint16_t height) {
-  uint16_t roof = 0;
-  for (const SVehicle* o : g.world.entityList) {
-    if (o->Flags & entity_flag::kInactive) continue;
-    const int top = o->Altitude + o->BodyHeight;
-    if (top <= roof || top > height) continue;
-    if (!WithinBoxReach(*o, static_cast<float>(x), static_cast<float>(y))) continue;
-    const int t = (height - o->Altitude) / 6;
-    if (PointInHitBox(*o, x + t, y + t)) roof = static_cast<uint16_t>(top);
-  }
-  return roof;
-}
 
 }  // namespace
 
@@ -52,7 +38,8 @@ Effect* AddEffect(Game& g, uint16_t kind, int32_t x, int32_t y, float startFrame
   e.Style = style;
   e.Rotation = rotation;
   e.Height = height;
-  e.RoofBelow = RoofUnder(g, x, y, height);
+  e.RoofBelow =
+      static_cast<uint16_t>(RoofUnder(g.world.entityList, static_cast<float>(x), static_cast<float>(y), height));
   const int below = std::max<int>(TerrainHeightAt(g.terrain, x, y), e.RoofBelow);
   // Below the ground the offset wraps round and the shadow goes out of sight, which is what a
   // shadow under the surface should do.

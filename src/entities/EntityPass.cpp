@@ -36,10 +36,6 @@ bool InMap(const TerrainState& terrain, const TVehicle& e, int margin) {
   return tx >= 1 && tx < terrain.MapSizeX - margin && ty >= 1 && ty < terrain.MapSizeY - margin;
 }
 
-bool PassesPreTest(const TVehicle& box, double px, double py) {
-  const double s = static_cast<double>(box.BoxTop) + box.BoxBottom + box.BoxLeft + box.BoxRight;
-  return box.X - s < px && px < box.X + s && box.Y - s < py && py < box.Y + s;
-}
 
 void OffsetToWorld(const TVehicle& e, TPoint local, float& wx, float& wy) {
   FramePointToWorld(e.X, e.Y, e.Heading, local, wx, wy);
@@ -294,14 +290,7 @@ void FollowRoute(Game& g, SVehicle& e) {
 // Step 21: the highest roof under a flying entity's shadow, and the shadow offset it gives.
 void RoofAndShadow(Game& g, SVehicle& e) {
   if (!IsFlyingClass(e.Class) || !InMap(g.terrain, e, 1)) return;
-  e.RoofBelow = 0;
-  for (const SVehicle* o : g.world.entityList) {
-    if (o == &e || (o->Flags & ef::kInactive)) continue;
-    const int top = o->Altitude + o->BodyHeight;
-    if (top <= e.RoofBelow || top > e.Altitude || !PassesPreTest(*o, e.X, e.Y)) continue;
-    const int t = (e.Altitude - o->Altitude) / 6;
-    if (PointInHitBox(*o, Round(e.X) + t, Round(e.Y) + t)) e.RoofBelow = static_cast<uint16_t>(top);
-  }
+  e.RoofBelow = static_cast<uint16_t>(RoofUnder(g.world.entityList, e.X, e.Y, e.Altitude, &e));
   const int ground = GroundAt(g, e.X + e.ShadowOffset, e.Y + e.ShadowOffset);
   e.ShadowOffset = ClampedShadow((e.Altitude - std::max<int>(ground, e.RoofBelow)) / 6);
 }

@@ -174,7 +174,7 @@ void Collide(Game& g, SVehicle& e, float headingBefore) {
   for (SVehicle* o = g.world.entityList.First(); o != nullptr; o = next) {
     next = o->Next;
     if (o == &e || (o->Flags & ef::kInactive)) continue;
-    if (o->Altitude + o->BodyHeight < e.Altitude || top < o->Altitude || !PassesPreTest(*o, e.X, e.Y)) continue;
+    if (o->Altitude + o->BodyHeight < e.Altitude || top < o->Altitude || !WithinBoxReach(*o, e.X, e.Y)) continue;
     bool touching = false;
     for (const TPoint& q : e.CollisionPoints) {
       float wx = 0, wy = 0;

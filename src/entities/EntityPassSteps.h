@@ -23,8 +23,6 @@ double Distance2(double x1, double y1, double x2, double y2);
 // Whether the entity's rounded position lies on the map's inner tiles, 1 .. size - margin - 1 on
 // both axes (margin 1: the usual play area; margin 0: every tile but the first row and column).
 bool InMap(const TerrainState& terrain, const TVehicle& e, int margin);
-// The cheap square around an entity's hit box that must hold (px, py) before the exact test.
-bool PassesPreTest(const TVehicle& box, double px, double py);
 // A point of the entity's own frame (probe points, the smoke emitter) in the world, unrounded.
 void OffsetToWorld(const TVehicle& e, TPoint local, float& wx, float& wy);
 // The entity a link or target id names; none for 0 and for -1 (the player), which callers handle.

@@ -765,18 +765,22 @@ void PlayerStep(Game& g) {
   CollideWithEntities(g, f);
 }
 
+int RoofUnder(const EntityList& entities, float x, float y, int height, const SVehicle* self) {
+  int roof = 0;
+  for (const SVehicle* o : entities) {
+    if (o == self || (o->Flags & entity_flag::kInactive)) continue;
+    const int top = o->Altitude + o->BodyHeight;
+    if (top <= roof || top > height || !WithinBoxReach(*o, x, y)) continue;
+    const int t = (height - o->Altitude) / kObliqueDivisor;
+    if (PointInHitBox(*o, Round(x) + t, Round(y) + t)) roof = top;
+  }
+  return roof;
+}
+
 void UpdatePlayerShadow(Game& g) {
   PlayerState& p = g.player;
   const int32_t alt = Round(p.PlayerAltitude);
-  int32_t roof = 0;
-  for (const SVehicle* e : g.world.entityList) {
-    if (e->Flags & entity_flag::kInactive) continue;
-    const int32_t top = e->Altitude + e->BodyHeight;
-    if (top <= roof || top > alt) continue;
-    if (!WithinBoxReach(*e, p.PlayerX, p.PlayerY)) continue;
-    const int32_t t = (alt - e->Altitude) / kObliqueDivisor;
-    if (PointInHitBox(*e, Round(p.PlayerX) + t, Round(p.PlayerY) + t)) roof = top;
-  }
+  const int32_t roof = RoofUnder(g.world.entityList, p.PlayerX, p.PlayerY, alt);
   p.RoofHeight = static_cast<uint16_t>(roof);
   const GroundPoint gp = GroundPointOf(p);
   const int32_t below = std::max<int32_t>(TerrainHeightAt(g.terrain, gp.x, gp.y), roof);

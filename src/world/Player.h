@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "entities/Records.h"
+#include "entities/WorldLists.h"
 #include "platform/Graphics.h"
 #include "world/MissionFiles.h"
 
@@ -187,5 +188,10 @@ inline bool WithinBoxReach(float x, float y, int reach, float px, float py) {
 inline bool WithinBoxReach(const TVehicle& e, float px, float py) {
   return WithinBoxReach(e.X, e.Y, e.BoxTop + e.BoxBottom + e.BoxLeft + e.BoxRight, px, py);
 }
+
+// The highest top (altitude + body height) among the active entities, other than `self`, that is
+// not above `height` and whose hit box holds the point under (x, y) as seen from that height: the
+// higher the thing, the further down-right its shadow falls on the roof. 0 when there is none.
+int RoofUnder(const EntityList& entities, float x, float y, int height, const SVehicle* self = nullptr);
 
 }  // namespace orbane
