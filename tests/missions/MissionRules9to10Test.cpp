@@ -9,6 +9,9 @@
 #include "audio/Radio.h"
 #include "missions/MissionTables.h"
 #include "missions/MissionTestSupport.h"
+#include "pilot/MissionPlans.h"
+#include "pilot/Replays.h"
+#include "platform/MidiDevice.h"
 #include "world/Player.h"
 
 namespace orbane {
@@ -396,6 +399,56 @@ TEST(ScoutPickup, MissingScoutsAndHunterAreSkipped) {
   PlaceHelicopter(u, kBoxX, kBoxY, true);
   u.Frame();
   EXPECT_EQ(FindEntity(u.g().world, 1)->Checkpoints, (TCheckPoints{{-2, -2}})) << "a scout without a route gets one";
+}
+
+// ---- The winning runs, from the menus, over the shipped data
+
+bool VictoryPiecePlayed(Game& g) {
+  auto* victory = dynamic_cast<HeadlessMidiDevice*>(&g.music.system->Victory());
+  if (victory == nullptr) return false;
+  for (const MidiCall& c : victory->Calls())
+    if (c.kind == MidiCall::Play) return true;
+  return false;
+}
+
+struct Won {
+  std::unique_ptr<HeadlessRun> run;
+  pilot::Flight flight;
+};
+
+Won FlyFromTheMenus(const pilot::ScratchTree& tree, int mission) {
+  Won w;
+  w.run = pilot::StartFromMenus(tree.path(), mission);
+  w.flight = pilot::Fly(*w.run, *pilot::PlanFor(mission));
+  return w;
+}
+
+TEST(SignalSources, TestPilotSilencesAllEighteenFromTheMenus) {
+  const pilot::ScratchTree tree(ORBANE_GAME_DIR, pilot::ScratchTree::kOpenCampaign);
+  Won w;
+  ASSERT_NO_THROW(w = FlyFromTheMenus(tree, 9));
+  Game& g = w.run->game();
+  ASSERT_EQ(w.flight.outcome, 1) << w.flight.failure;
+  EXPECT_EQ(g.mission.MissionScore, 18);
+  EXPECT_TRUE(g.radio.bands[0].lines.empty()) << "every source took its line off the station";
+  for (const SVehicle* e : g.world.entityList) EXPECT_NE(e->Graphic, 29) << "a source still stands";
+  EXPECT_TRUE(VictoryPiecePlayed(g));
+  std::printf("mission 9 won in %u ms\n", w.flight.missionTime);
+}
+
+TEST(ScoutPickup, TestPilotBringsTheScoutsHomeFromTheMenusWithAwardNine) {
+  const pilot::ScratchTree tree(ORBANE_GAME_DIR, pilot::ScratchTree::kOpenCampaign);
+  Won w;
+  ASSERT_NO_THROW(w = FlyFromTheMenus(tree, 10));
+  Game& g = w.run->game();
+  ASSERT_EQ(w.flight.outcome, 1) << w.flight.failure;
+  EXPECT_EQ(g.mission.MissionScore, 31) << "three scouts and the hunter";
+  EXPECT_LT(w.flight.missionTime, 55000u);
+  EXPECT_TRUE(g.pilots.EarnedAwards[8]);
+  ASSERT_EQ(g.mission.Objectives.size(), 2u);
+  EXPECT_EQ(g.mission.Objectives[1][0], '+');
+  EXPECT_TRUE(VictoryPiecePlayed(g));
+  std::printf("mission 10 won in %u ms\n", w.flight.missionTime);
 }
 
 }  // namespace
