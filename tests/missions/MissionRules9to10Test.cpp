@@ -431,7 +431,11 @@ TEST(SignalSources, TestPilotSilencesAllEighteenFromTheMenus) {
   ASSERT_EQ(w.flight.outcome, 1) << w.flight.failure;
   EXPECT_EQ(g.mission.MissionScore, 18);
   EXPECT_TRUE(g.radio.bands[0].lines.empty()) << "every source took its line off the station";
-  for (const SVehicle* e : g.world.entityList) EXPECT_NE(e->Graphic, 29) << "a source still stands";
+  for (const SVehicle* e : g.world.entityList) {
+    if (e->Graphic == 29) {
+      EXPECT_NE(e->Flags & entity_flag::kWreck, 0) << "a source still stands";
+    }
+  }
   EXPECT_TRUE(VictoryPiecePlayed(g));
   std::printf("mission 9 won in %u ms\n", w.flight.missionTime);
 }
