@@ -167,7 +167,10 @@ const HudRadio* RadioDisplay(Game& g) {
 void DropFirstStationLine(Game& g, int band) {
   if (band < 0 || band >= kBandCount) return;
   std::deque<std::string>& lines = g.radio.bands[static_cast<size_t>(band)].lines;
-  if (!lines.empty()) lines.pop_front();
+  if (lines.empty()) return;
+  lines.pop_front();
+  // Silenced while the player listens: static, as after a station's last line.
+  if (lines.empty() && g.radio.RadioOn && g.radio.Band == band) PlayStatic(g);
 }
 
 }  // namespace orbane

@@ -469,6 +469,25 @@ json ParseJsonFile(const fs::path& file) {
   }
 }
 
+// A map that several missions fly over lives once, in maps/<name>.json ({"map": {...}} with an
+// optional "comment"); a mission names it with "map": "<name>". Their entities then stand on the
+// same ground in every one of them.
+json WithSharedMap(json source, const fs::path& dir, const std::string& sourceName) {
+  if (!source.is_object() || !source.contains("map") || !source["map"].is_string()) return source;
+  const std::string name = source["map"].get<std::string>();
+  const std::regex plainName(R"([A-Za-z0-9_-]+)");
+  if (!std::regex_match(name, plainName))
+    throw GameError(sourceName + ": map: a shared map is named by letters, digits, - and _ only");
+  const fs::path file = dir / "maps" / (name + ".json");
+  if (!fs::exists(file)) throw GameError(sourceName + ": map: the shared map " + file.string() + " does not exist");
+  const json shared = ParseJsonFile(file);
+  if (!shared.is_object() || !shared.contains("map")) throw GameError(file.string() + ": the \"map\" is missing");
+  for (const auto& [key, value] : shared.items())
+    if (key != "map" && key != "comment") throw GameError(file.string() + ": unknown section \"" + key + "\"");
+  source["map"] = shared["map"];
+  return source;
+}
+
 }  // namespace
 
 void BuildMissions(const fs::path& content, const fs::path& out) {
@@ -513,7 +532,8 @@ void BuildMissions(const fs::path& content, const fs::path& out) {
     CheckCheckpointFiles(files, names, readers);
   }
   for (const auto& [m, file] : missionSources) {
-    const CompiledMission mission = CompileMission(ParseJsonFile(file), templates, file.string());
+    const CompiledMission mission =
+        CompileMission(WithSharedMap(ParseJsonFile(file), dir, file.string()), templates, file.string());
     bool startFound = mission.header.player.StartEntityId == 0;
     for (int k : EntityFileNumbers(m)) {
       if (!entitySources.count(k))

@@ -11,5 +11,7 @@ void Mission3Rules(Game& game);
 // Missions 4 and 5, the training duels.
 void DuelRules(Game& game);
 void Mission6Rules(Game& game);
+void Mission9Rules(Game& game);
+void Mission10Rules(Game& game);
 
 }  // namespace orbane

@@ -67,6 +67,12 @@ void RunRuleBlock(Game& g) {
     case 6:
       Mission6Rules(g);
       break;
+    case 9:
+      Mission9Rules(g);
+      break;
+    case 10:
+      Mission10Rules(g);
+      break;
     default:
       break;
   }

@@ -39,7 +39,9 @@ void LandFrame(Cockpit& c, Spot spot, const SVehicle* carrier, const Height& app
   if (distance > 40) {
     const Spot aim = moving ? Ahead(*carrier, distance / 14.0) : spot;
     const double error = c.TurnTo(aim.x, aim.y);
-    const double wanted = std::fabs(error) < 30 ? std::clamp(carrierSpeed + distance / 15.0, 0.0, 14.0) : carrierSpeed / 2;
+    // No faster than the helicopter can still brake from before it is over the place.
+    const double closing = std::min(distance / 15.0, std::sqrt(0.4 * distance));
+    const double wanted = std::fabs(error) < 30 ? std::clamp(carrierSpeed + closing, 0.0, 14.0) : carrierSpeed / 2;
     c.KeepSpeed(wanted);
     // Far out, clear of the ground ahead; on the way in, down to a little over the landing place.
     c.KeepAltitude(distance > 400 ? c.HeightWanted(approach) : std::max(top + 40.0f, c.GroundAhead(300) + 30.0f));

@@ -125,7 +125,11 @@ int RunWindowed(const GameOptions& o) {
   SdlRenderBackend backend(window);
   backend.SetKeepFrames(!o.screenshot.empty());
   DrawSurface surface(backend);
-  SystemClock clock;
+  SystemClock systemClock;
+  // A scripted run keeps the headless runner's time, a fixed step a frame, so that the flight a
+  // script describes looks the same on screen (and in a screenshot) however fast the machine draws.
+  VirtualClock scriptClock;
+  const bool scripted = !o.input.empty();
   const UserDirectory dirs(LocateDataLayout(SystemLayoutInputs(o.root)));
   // Without the joystick subsystem the first joystick is never seen; a failure only means none.
   // The game controller layer brings SDL's mapping database and SDL_GAMECONTROLLERCONFIG; the
@@ -152,7 +156,7 @@ int RunWindowed(const GameOptions& o) {
   Platform platform;
   platform.surface = &surface;
   platform.input = &input;
-  platform.clock = &clock;
+  platform.clock = scripted ? static_cast<Clock*>(&scriptClock) : &systemClock;
   if (!dirs.Saving()) {
     std::cerr << "orbane: " << dirs.Notice() << "\n";
     // Scripted runs have nobody to click the box away.
@@ -174,6 +178,7 @@ int RunWindowed(const GameOptions& o) {
   StartRequestedMission(game, o);
 
   for (int64_t f = 1; (o.frames < 0 || f <= o.frames) && !game.shell.Terminating; ++f) {
+    if (scripted) scriptClock.Advance(o.tickMs);
     Vypocet(game);
     // The frame's poll and the events of the message pass before it, as a replay delivers them.
     if (recorder) recorder->RecordFrame(static_cast<uint64_t>(f), input.TakeEvents(), game.shell.Input);
