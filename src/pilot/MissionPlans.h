@@ -24,5 +24,7 @@ Plan Mission3Plan();
 Plan Mission4Plan();
 Plan Mission5Plan();
 Plan Mission6Plan();
+Plan Mission7Plan();
+Plan Mission8Plan();
 
 }  // namespace orbane::pilot
