@@ -11,6 +11,12 @@ void Mission3Rules(Game& game);
 // Missions 4 and 5, the training duels.
 void DuelRules(Game& game);
 void Mission6Rules(Game& game);
+void Mission7Rules(Game& game);
+void Mission8Rules(Game& game);
+
+// The after-rules, run every frame whatever the outcome and the pause.
+// Mission 7: the transfer field over the deck once the helicopter has been sent.
+void Mission7AfterRules(Game& game);
 void Mission9Rules(Game& game);
 void Mission10Rules(Game& game);
 

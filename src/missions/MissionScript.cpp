@@ -67,6 +67,12 @@ void RunRuleBlock(Game& g) {
     case 6:
       Mission6Rules(g);
       break;
+    case 7:
+      Mission7Rules(g);
+      break;
+    case 8:
+      Mission8Rules(g);
+      break;
     case 9:
       Mission9Rules(g);
       break;
@@ -78,8 +84,16 @@ void RunRuleBlock(Game& g) {
   }
 }
 
-// Rules that run every frame whatever the outcome and the pause; the first six missions have none.
-void RunAfterRules(Game&) {}
+// Rules that run every frame whatever the outcome and the pause.
+void RunAfterRules(Game& g) {
+  switch (g.mission.MissionNumber) {
+    case 7:
+      Mission7AfterRules(g);
+      break;
+    default:
+      break;
+  }
+}
 
 bool GuideArrowShown(const Game& g) {
   const MissionBookkeeping& m = g.mission;

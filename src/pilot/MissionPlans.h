@@ -24,6 +24,8 @@ Plan Mission3Plan();
 Plan Mission4Plan();
 Plan Mission5Plan();
 Plan Mission6Plan();
+Plan Mission7Plan();
+Plan Mission8Plan();
 Plan Mission9Plan();
 Plan Mission10Plan();
 
