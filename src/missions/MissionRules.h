@@ -11,5 +11,8 @@ void Mission3Rules(Game& game);
 // Missions 4 and 5, the training duels.
 void DuelRules(Game& game);
 void Mission6Rules(Game& game);
+// The decoy train and the siege of the island prison.
+void Mission11Rules(Game& game);
+void Mission12Rules(Game& game);
 
 }  // namespace orbane

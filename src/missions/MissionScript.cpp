@@ -67,6 +67,12 @@ void RunRuleBlock(Game& g) {
     case 6:
       Mission6Rules(g);
       break;
+    case 11:
+      Mission11Rules(g);
+      break;
+    case 12:
+      Mission12Rules(g);
+      break;
     default:
       break;
   }
@@ -233,6 +239,13 @@ bool ScriptWindow(Game& g, uint32_t from, uint32_t to) {
   if (since < from || since >= to) return false;
   mark -= 100;
   return true;
+}
+
+TPoint InsideMap(const Game& g, int32_t x, int32_t y) {
+  const TerrainState& t = g.terrain;
+  if (t.MapSizeX > 0) x = std::clamp<int32_t>(x, 0, t.MapSizeX * kTileSize - 1);
+  if (t.MapSizeY > 0) y = std::clamp<int32_t>(y, 0, t.MapSizeY * kTileSize - 1);
+  return TPoint{x, y};
 }
 
 void ResetMissionScript(Game& g) {
