@@ -243,8 +243,9 @@ bool ScriptWindow(Game& g, uint32_t from, uint32_t to) {
 
 TPoint InsideMap(const Game& g, int32_t x, int32_t y) {
   const TerrainState& t = g.terrain;
-  if (t.MapSizeX > 0) x = std::clamp<int32_t>(x, 0, t.MapSizeX * kTileSize - 1);
-  if (t.MapSizeY > 0) y = std::clamp<int32_t>(y, 0, t.MapSizeY * kTileSize - 1);
+  // The outer ring of tiles counts as off the map for the entities' ground and roof tests.
+  if (t.MapSizeX > 2) x = std::clamp<int32_t>(x, kTileSize, (t.MapSizeX - 1) * kTileSize - 1);
+  if (t.MapSizeY > 2) y = std::clamp<int32_t>(y, kTileSize, (t.MapSizeY - 1) * kTileSize - 1);
   return TPoint{x, y};
 }
 

@@ -185,8 +185,8 @@ TEST(DecoyTrain, AlienSpawnedBeyondTheMapEdgeStartsOnIt) {
   t.FramesFor(600);
   const SVehicle* alien = FindEntity(t.g().world, 1);
   ASSERT_NE(alien, nullptr);
-  EXPECT_FLOAT_EQ(alien->X, 0);
-  EXPECT_FLOAT_EQ(alien->Y, 20 * 400 - 1);
+  EXPECT_FLOAT_EQ(alien->X, 400);
+  EXPECT_FLOAT_EQ(alien->Y, 19 * 400 - 1);
 }
 
 // Mission 12 with the talk file, four objectives and the two escorts in formation.
