@@ -20,7 +20,7 @@
 #include "platform/SoundDevice.h"
 #include "audio/WaveList.h"
 #include "shell/FrameLoop.h"
-#include "shell/HeadlessRig.h"
+#include "shell/HeadlessRun.h"
 #include "shell/Options.h"
 #include "shell/StateDump.h"
 #include "world/MissionStart.h"
@@ -74,60 +74,26 @@ void StartRequestedMission(Game& game, const GameOptions& o) {
   }
 }
 
-// Hands everything through and keeps the window events of the last message pass, so that the
-// recorder can write them with the frame that follows.
-class RecordingInput final : public InputDevice {
- public:
-  explicit RecordingInput(InputDevice& inner) : inner_(inner) {}
-  void PumpEvents(std::vector<InputEvent>& out) override {
-    const size_t first = out.size();
-    inner_.PumpEvents(out);
-    pumped_.insert(pumped_.end(), out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
-  }
-  void Poll(InputState& state) override { inner_.Poll(state); }
-  bool IsActive() const override { return inner_.IsActive(); }
-  std::vector<InputEvent> TakeEvents() { return std::exchange(pumped_, {}); }
-
- private:
-  InputDevice& inner_;
-  std::vector<InputEvent> pumped_;
-};
-
 }  // namespace
 
 int RunHeadless(const GameOptions& o) {
-  HeadlessRig rig;
-  if (!o.input.empty()) rig.input = ScriptedInput::FromFile(o.input.string());
-  ScriptedInput& input = rig.input;
-  VirtualClock& clock = rig.clock;
-  Platform platform =
-      rig.MakePlatform(o.root.empty() ? GamePaths::ProgramDirectory() : o.root, o.seed != 0 ? o.seed : 1);
-  // The headless device plays nothing and records every call.
-  SoundDevice sound(SoundBackend::Headless);
-  const std::string missingSounds = LoadWaveList(sound, platform.paths);
-  if (!missingSounds.empty()) std::cerr << "orbane: " << missingSounds << "\n";
-  platform.sound = &sound;
-  Game game(platform);
-  StartUp(game);
-  StartRequestedMission(game, o);
-
+  HeadlessRunOptions ro;
+  ro.root = o.root.empty() ? GamePaths::ProgramDirectory() : o.root;
+  ro.seed = o.seed != 0 ? o.seed : 1;
+  ro.tickMs = o.tickMs;
+  ro.mission = o.mission;
+  if (!o.input.empty()) ro.script = ReadInputScript(o.input.string());
+  HeadlessRun run(ro);
+  if (!run.MissingSounds().empty()) std::cerr << "orbane: " << run.MissingSounds() << "\n";
+  // A mission whose files are broken leaves the game where it was, with one message saying why.
+  if (!run.StartError().empty())
+    std::cerr << "orbane: mission " << o.mission << " cannot start: " << run.StartError() << "\n";
   // A headless run without a frame count would never end on its own; it stops when the script has
   // nothing more to say or the game shuts down.
-  const int64_t frames = o.frames >= 0 ? o.frames : static_cast<int64_t>(input.LastScheduledFrame()) + 1;
-  // The mixer runs as a sound card would, a frame's worth at a time, so that short sounds end and
-  // the dump's list of sounds playing means what it says.
-  std::vector<float> mixed(static_cast<size_t>(sound.OutputRate()) * std::min<uint32_t>(o.tickMs, 1000) / 1000 * 2);
-  for (int64_t f = 1; f <= frames; ++f) {
-    // The scripted events of frame f reach the form in the message pass just before it, as the
-    // real loop's pass at the end of one frame delivers what the next frame then polls.
-    input.BeginFrame(static_cast<uint64_t>(f));
-    MessagePass(game);
-    if (game.shell.Terminating) break;
-    clock.Advance(o.tickMs);
-    Vypocet(game);
-    if (!mixed.empty()) sound.Render(mixed.data(), static_cast<int>(mixed.size() / 2));
-  }
-  WriteDump(game, o.dumpState);
+  const int64_t frames = o.frames >= 0 ? o.frames : static_cast<int64_t>(run.input().LastScheduledFrame()) + 1;
+  for (int64_t f = 1; f <= frames; ++f)
+    if (!run.Frame()) break;
+  WriteDump(run.game(), o.dumpState);
   return 0;
 }
 
