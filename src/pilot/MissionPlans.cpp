@@ -12,6 +12,7 @@ struct Entry {
 
 constexpr Entry kPlans[] = {
     {1, Mission1Plan}, {2, Mission2Plan}, {3, Mission3Plan}, {4, Mission4Plan}, {5, Mission5Plan}, {6, Mission6Plan},
+    {11, Mission11Plan}, {12, Mission12Plan},
 };
 
 }  // namespace

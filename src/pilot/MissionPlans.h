@@ -24,5 +24,7 @@ Plan Mission3Plan();
 Plan Mission4Plan();
 Plan Mission5Plan();
 Plan Mission6Plan();
+Plan Mission11Plan();
+Plan Mission12Plan();
 
 }  // namespace orbane::pilot

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "entities/WorldLists.h"
 #include "missions/MissionTables.h"
 #include "missions/MissionTestSupport.h"
+#include "pilot/MissionPlans.h"
+#include "pilot/Replays.h"
+#include "platform/MidiDevice.h"
 
 namespace orbane {
 namespace {
@@ -367,6 +373,43 @@ TEST(PrisonSiege, TakenIdsPushTheSpawnsOnAndOneManLostStillWinsWithoutTheAward) 
   EXPECT_EQ(t.m().MissionOutcome, 1);
   EXPECT_FALSE(t.HasAward(11));
   EXPECT_FALSE(t.HasAward(12));
+}
+
+bool VictoryPiecePlayed(Game& g) {
+  auto* victory = dynamic_cast<HeadlessMidiDevice*>(&g.music.system->Victory());
+  if (victory == nullptr) return false;
+  for (const MidiCall& c : victory->Calls())
+    if (c.kind == MidiCall::Play) return true;
+  return false;
+}
+
+TEST(DecoyTrainAndPrisonSiege, TestPilotWinsBothFromTheMenusWithTheirAwards) {
+  struct Case {
+    int mission;
+    std::vector<int> awards;
+  };
+  const Case cases[] = {{11, {10}}, {12, {11, 12}}};
+  for (const Case& c : cases) {
+    const pilot::ScratchTree tree(ORBANE_GAME_DIR, pilot::ScratchTree::kOpenCampaign);
+    std::unique_ptr<HeadlessRun> run;
+    ASSERT_NO_THROW(run = pilot::StartFromMenus(tree.path(), c.mission)) << "mission " << c.mission;
+    Game& g = run->game();
+    const pilot::Flight flight = pilot::Fly(*run, *pilot::PlanFor(c.mission));
+    ASSERT_EQ(flight.outcome, 1) << "mission " << c.mission << ": " << flight.failure;
+    for (int award : c.awards)
+      EXPECT_TRUE(g.pilots.EarnedAwards[static_cast<size_t>(award - 1)]) << "mission " << c.mission << " award " << award;
+    EXPECT_TRUE(VictoryPiecePlayed(g)) << "mission " << c.mission;
+    if (c.mission == 11) {
+      EXPECT_EQ(g.player.LandedOnId, kHomeZone);
+      EXPECT_EQ(FindEntity(g.world, kTrain), nullptr) << "the train was shot up after the wait";
+    } else {
+      EXPECT_EQ(g.weather.PrecipitationInterval, 23) << "the doctor and all three men aboard";
+      EXPECT_GE(g.player.PlayerY, g.player.HeaderCopy.Y);
+    }
+    std::printf("mission %d won in %llu frames, %u ms, score %d, %d hits taken\n", c.mission,
+                static_cast<unsigned long long>(flight.frames), flight.missionTime, g.mission.MissionScore,
+                static_cast<int>(g.player.Hits));
+  }
 }
 
 }  // namespace
