@@ -356,6 +356,11 @@ TEST(PrisonSiege, TakenIdsPushTheSpawnsOnAndOneManLostStillWinsWithoutTheAward) 
   in->Speed = 0;
   t.Frame();
   EXPECT_EQ(t.Counter(), 1) << "only 1000..1002 are the team";
+  for (int32_t id : {1002, 1003}) {  // the two left outside wait by the north wall
+    SVehicle* s = FindEntity(t.g().world, id);
+    s->X = 5700;
+    s->Y = 2400;
+  }
   t.m().ScriptTimer = t.g().shell.FrameTick - 20001;
   t.Frame();
   EXPECT_EQ(t.Counter(), 10);
