@@ -46,6 +46,7 @@ class RecordingInput final : public InputDevice {
   }
   void Poll(InputState& state) override { inner_.Poll(state); }
   bool IsActive() const override { return inner_.IsActive(); }
+  void SetGamepadActionKeys(const std::array<uint8_t, 15>& keys) override { inner_.SetGamepadActionKeys(keys); }
   std::vector<InputEvent> TakeEvents() { return std::exchange(pumped_, {}); }
 
  private:

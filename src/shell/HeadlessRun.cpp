@@ -14,6 +14,7 @@ HeadlessRun::HeadlessRun(const HeadlessRunOptions& o)
   rig_.input = ScriptedInput(o.script);
   Platform platform = rig_.MakePlatform(o.root, o.seed != 0 ? o.seed : 1);
   platform.input = &recording_;
+  if (o.paths) platform.paths = *o.paths;
   // The headless device plays nothing and records every call.
   missingSounds_ = LoadWaveList(sound_, platform.paths);
   platform.sound = &sound_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace orbane {
 
 struct HeadlessRunOptions {
   std::filesystem::path root;  // the game tree
+  // Where the game reads and writes when they differ (an installed tree); unset: both under root.
+  std::optional<GamePaths> paths;
   uint32_t seed = 1;
   uint32_t tickMs = 20;
   int mission = 0;  // started at once, as the mission list would, when not 0

@@ -136,7 +136,7 @@ void StoreName(Game& g, bool closedWithEnter) {
 void SaveSettingsFromMenus(Game& g) {
   g.settings.ResolutionIndex = std::max(1, Value(g, menu_id::kResolutionList));
   try {
-    SaveSettings(g.paths().Resolve("DATA\\Settings.dat"), g.settings);
+    SaveSettings(g.paths().WritePath("DATA\\Settings.dat"), g.settings);
   } catch (const GameError& e) {
     ReportMenuError(g, e.what());
   }

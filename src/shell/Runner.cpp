@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/DataLayout.h"
 #include "platform/Errors.h"
+#include "platform/Gamepad.h"
 #include "platform/InputRecorder.h"
 #include "platform/PngWriter.h"
 #include "platform/ScriptedInput.h"
@@ -57,6 +59,7 @@ class ScriptedOverlay final : public InputDevice {
     state.mouseDy += scripted.mouseDy;
   }
   bool IsActive() const override { return real_.IsActive(); }
+  void SetGamepadActionKeys(const std::array<uint8_t, 15>& keys) override { real_.SetGamepadActionKeys(keys); }
 
  private:
   InputDevice& real_;
@@ -77,8 +80,11 @@ void StartRequestedMission(Game& game, const GameOptions& o) {
 }  // namespace
 
 int RunHeadless(const GameOptions& o) {
+  const UserDirectory dirs(LocateDataLayout(SystemLayoutInputs(o.root)));
+  if (!dirs.Saving()) std::cerr << "orbane: " << dirs.Notice() << "\n";
   HeadlessRunOptions ro;
-  ro.root = o.root.empty() ? GamePaths::ProgramDirectory() : o.root;
+  ro.root = dirs.Layout().data;
+  ro.paths = dirs.Paths();
   ro.seed = o.seed != 0 ? o.seed : 1;
   ro.tickMs = o.tickMs;
   ro.mission = o.mission;
@@ -120,8 +126,13 @@ int RunWindowed(const GameOptions& o) {
   backend.SetKeepFrames(!o.screenshot.empty());
   DrawSurface surface(backend);
   SystemClock clock;
+  const UserDirectory dirs(LocateDataLayout(SystemLayoutInputs(o.root)));
   // Without the joystick subsystem the first joystick is never seen; a failure only means none.
-  SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  // The game controller layer brings SDL's mapping database and SDL_GAMECONTROLLERCONFIG; the
+  // player's own mappings file comes before any device is opened.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  if (const std::string bad = LoadGamepadMappings(dirs.Paths().Resolve(kGamepadMappingsFile)); !bad.empty())
+    std::cerr << "orbane: " << bad << "\n";
   SdlInput sdlInput;
   ScriptedInput script = o.input.empty() ? ScriptedInput() : ScriptedInput::FromFile(o.input.string());
   ScriptedOverlay overlay(sdlInput, script);
@@ -142,7 +153,12 @@ int RunWindowed(const GameOptions& o) {
   platform.surface = &surface;
   platform.input = &input;
   platform.clock = &clock;
-  platform.paths = GamePaths(o.root.empty() ? GamePaths::ProgramDirectory() : o.root);
+  if (!dirs.Saving()) {
+    std::cerr << "orbane: " << dirs.Notice() << "\n";
+    // Scripted runs have nobody to click the box away.
+    if (o.frames < 0) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, kGameCaption, dirs.Notice().c_str(), window.Window());
+  }
+  platform.paths = dirs.Paths();
   platform.fixedSeed = o.seed;
   // No sound card is no reason not to play: the game runs silent and says so once.
   SoundDevice sound(SoundBackend::Sdl);
@@ -163,6 +179,8 @@ int RunWindowed(const GameOptions& o) {
     if (recorder) recorder->RecordFrame(static_cast<uint64_t>(f), input.TakeEvents(), game.shell.Input);
     script.BeginFrame(static_cast<uint64_t>(f + 1));
     MessagePass(game);
+    if (sdlInput.TakeFullscreenToggle() && window.SetFullscreen(!window.Fullscreen()))
+      sdlInput.SetRelativeMouse(window.Fullscreen());
   }
   if (!game.shell.Terminating) ShutDown(game);
   if (!o.screenshot.empty()) {
