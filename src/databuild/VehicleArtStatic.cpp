@@ -331,6 +331,83 @@ Canvas DropperDoor(int frame) {
   return c;
 }
 
+
+// The island prison's cell block inside its wall: a long flat roof with skylights over the cells,
+// an exercise yard at the north end, the gate in the middle of the east wall and wire along the
+// top of the wall. The picture is the hit box, so the walls are where the team stops.
+Canvas Prison() {
+  constexpr float w = 288, h = 448;
+  Canvas c(static_cast<int>(w), static_cast<int>(h));
+  const Rgba wall = Hex(0x8E8A80), wallTop = Hex(0xB0ACA2);
+  Part(c, [&](Canvas& k) { k.FillRect(0, 0, w, h, wall); }, 2.0f, 0.5f);
+  c.FillRect(4, 4, w - 4, h - 4, wallTop);
+  // Inside the wall: packed earth, the yard fenced off in the north.
+  c.FillRect(12, 12, w - 12, h - 12, Concrete(Hex(0x8C8068), 100));
+  c.FillRect(24, 20, w - 24, 120, Concrete(Hex(0xA69A78), 101));
+  for (float x = 40; x < w - 30; x += 24) c.Line(x, 28, x, 112, 0.8f, Rgba{0.3f, 0.25f, 0.2f, 0.25f});
+  c.Line(24, 120, w - 24, 120, 2, Hex(0x3A3A3A));
+  // The cell block.
+  Part(c, [&](Canvas& k) { RoundRect(k, 36, 138, w - 36, h - 40, 3, Hex(0x6E6A64)); }, 3.0f, 0.6f);
+  c.FillRect(42, 144, w - 42, h - 46, Concrete(Hex(0x7C7872), 102));
+  c.Line(w / 2, 146, w / 2, h - 48, 3, Hex(0x5A5650));
+  for (float y = 160; y < h - 56; y += 22) {
+    for (float x : {62.0f, 100.0f, w - 100, w - 62}) {
+      c.FillRect(x - 10, y - 5, x + 10, y + 5, Glass(x, y, 8));
+      c.Line(x - 10, y, x + 10, y, 0.8f, Hex(0x303030));
+    }
+  }
+  c.FillRect(w / 2 - 14, h - 40, w / 2 + 14, h - 14, Hex(0x5E5A54));  // the kitchen annex
+  c.FillDisc(w / 2, h - 27, 5, Hex(0x2A2A2A));
+  // The east gate: dark doors with warning stripes on the wall either side.
+  c.FillRect(w - 12, h / 2 - 30, w, h / 2 + 30, Hex(0x2A2C2E));
+  for (float y = h / 2 - 44; y < h / 2 + 44; y += 8) {
+    if (y > h / 2 - 32 && y < h / 2 + 30) continue;
+    c.FillRect(w - 10, y, w - 2, y + 4, Hex(0xE0B020));
+  }
+  c.Line(w - 6, h / 2, w, h / 2, 1, Hex(0x707070));
+  // Wire along the top of the wall.
+  for (float t = 6; t < w - 6; t += 7) {
+    c.FillDisc(t, 2, 1.2f, Hex(0x2C2C2C));
+    c.FillDisc(t, h - 2, 1.2f, Hex(0x2C2C2C));
+  }
+  for (float t = 6; t < h - 6; t += 7) {
+    c.FillDisc(2, t, 1.2f, Hex(0x2C2C2C));
+    if (t < h / 2 - 30 || t > h / 2 + 30) c.FillDisc(w - 2, t, 1.2f, Hex(0x2C2C2C));
+  }
+  return c;
+}
+
+// A guard tower seen from above: the hut on top of its legs with a railing round it, and the
+// tower's long shadow painted in (turret entities draw none of their own).
+Canvas GuardTower() {
+  Canvas c(64, 64);
+  Canvas shade(64, 64);
+  shade.FillRect(24, 24, 56, 56, Rgba{0, 0, 0, 0.35f});
+  for (float o : {0.0f, 16.0f}) shade.Line(16 + o, 16, 40 + o, 40, 2, Rgba{0, 0, 0, 0.3f});
+  c.Composite(shade, 0, 0);
+  for (const Vec2& leg : {Vec2{14, 14}, Vec2{50, 14}, Vec2{14, 50}, Vec2{50, 50}}) c.FillDisc(leg.x, leg.y, 3, Hex(0x4A3A28));
+  Part(c, [](Canvas& k) { k.FillRect(12, 12, 52, 52, Hex(0x7A5A38)); }, 2.0f, 0.6f);
+  c.FillRect(16, 16, 48, 48, Concrete(Hex(0x8A6A44), 101));
+  for (float x = 18; x < 48; x += 5) c.Line(x, 16, x, 48, 0.8f, Rgba{0.2f, 0.12f, 0.05f, 0.35f});
+  c.FillRing(32, 32, 19, 21, Rgba{0.15f, 0.12f, 0.1f, 0.0f});
+  for (float t = 13; t <= 51; t += 4) {
+    for (const Vec2& p : {Vec2{t, 12}, Vec2{t, 52}, Vec2{12, t}, Vec2{52, t}}) c.FillDisc(p.x, p.y, 1.1f, Hex(0x2A2420));
+  }
+  return c;
+}
+
+// The tower's machine gun and searchlight on their mount, gun forward.
+Canvas TowerGun() {
+  Canvas c(64, 64);
+  Part(c, [](Canvas& k) {
+    k.Line(32, 32, 32, 6, 2.2f, Hex(0x26282A));
+    k.FillDisc(32, 33, 7, Lit(Hex(0x4A4E46), 32, 33, 7));
+    RoundRect(k, 39, 26, 47, 36, 2, Hex(0x9A9C98));
+  }, 1.5f, 0.6f);
+  c.FillDisc(43, 25, 3.5f, Hex(0xFFF4C0));
+  c.FillDisc(43, 22, 6, Rgba{1, 0.95f, 0.7f, 0.25f});
+  return c;
+}
 }  // namespace
 
 void AddStructures(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
@@ -372,12 +449,17 @@ void AddStructures(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) 
       "7 (turret)");
   add(79, "machine-gun nest (carried gunner)", 32, 32, 1, 1, false, 1, 0, [](int) { return GunnerNest(false); }, "0 / carried");
   add(80, "rocket team (carried gunner)", 32, 32, 1, 1, false, 1, 0, [](int) { return GunnerNest(true); }, "0 / carried");
+  add(100, "island prison: walled cell block, gate mid east wall, yard north (288 x 448 = its hit box)", 288, 448, 1, 1, true, 1,
+      0, [](int) { return Prison(); });
+  add(101, "guard tower with turret Rotor25 (machine gun and searchlight)", 64, 64, 1, 3, false, 1, 25,
+      [](int) { return GuardTower(); }, "7 (turret)");
   add(155, "dropper bow door, opening over 10 frames; Scale 4 like the dropper", 128, 256, 10, 1, true, 1, 0, DropperDoor);
 
   auto turret = [&](int m, const char* what, int size, std::function<Canvas(int)> draw, int rows) {
     rotors.push_back({{m, what, size, size, rows, false}, RotorLook::Turret, 1, std::move(draw)});
   };
   turret(10, "gun pit turret, twin barrels up", 64, [](int) { return Turret(64, 28, 2, 9, Hex(0x4E5A3C), false); }, 3);
+  turret(25, "guard tower gun: machine gun and searchlight on a mount", 64, [](int) { return TowerGun(); }, 3);
   turret(11, "missile launcher rails, two missiles up", 72, [](int) { return Turret(72, 26, 2, 10, Hex(0x5A6048), true); }, 3);
 }
 

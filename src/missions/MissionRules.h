@@ -13,11 +13,14 @@ void DuelRules(Game& game);
 void Mission6Rules(Game& game);
 void Mission7Rules(Game& game);
 void Mission8Rules(Game& game);
+void Mission9Rules(Game& game);
+void Mission10Rules(Game& game);
+// The decoy train and the siege of the island prison.
+void Mission11Rules(Game& game);
+void Mission12Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
 // Mission 7: the transfer field over the deck once the helicopter has been sent.
 void Mission7AfterRules(Game& game);
-void Mission9Rules(Game& game);
-void Mission10Rules(Game& game);
 
 }  // namespace orbane

@@ -79,6 +79,12 @@ void RunRuleBlock(Game& g) {
     case 10:
       Mission10Rules(g);
       break;
+    case 11:
+      Mission11Rules(g);
+      break;
+    case 12:
+      Mission12Rules(g);
+      break;
     default:
       break;
   }
@@ -253,6 +259,14 @@ bool ScriptWindow(Game& g, uint32_t from, uint32_t to) {
   if (since < from || since >= to) return false;
   mark -= 100;
   return true;
+}
+
+TPoint InsideMap(const Game& g, int32_t x, int32_t y) {
+  const TerrainState& t = g.terrain;
+  // The outer ring of tiles counts as off the map for the entities' ground and roof tests.
+  if (t.MapSizeX > 2) x = std::clamp<int32_t>(x, kTileSize, (t.MapSizeX - 1) * kTileSize - 1);
+  if (t.MapSizeY > 2) y = std::clamp<int32_t>(y, kTileSize, (t.MapSizeY - 1) * kTileSize - 1);
+  return TPoint{x, y};
 }
 
 void ResetMissionScript(Game& g) {

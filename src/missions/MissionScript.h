@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "entities/Records.h"
+
 namespace orbane {
 
 class Game;
@@ -44,5 +46,8 @@ void WanderStep(Game& game, SVehicle& entity);
 // The window [from, to) ms after ScriptTimer (which must be set): when inside it, ScriptTimer is
 // moved 100 ms back so the window cannot fire twice, and the answer is true.
 bool ScriptWindow(Game& game, uint32_t from, uint32_t to);
+// A spawn point moved onto the map, inside its outer ring of tiles, where a rule would put it beyond
+// (no map loaded: as it is). Entities born off the map never find the ground under them.
+TPoint InsideMap(const Game& game, int32_t x, int32_t y);
 
 }  // namespace orbane

@@ -28,5 +28,7 @@ Plan Mission7Plan();
 Plan Mission8Plan();
 Plan Mission9Plan();
 Plan Mission10Plan();
+Plan Mission11Plan();
+Plan Mission12Plan();
 
 }  // namespace orbane::pilot

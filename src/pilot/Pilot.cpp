@@ -122,6 +122,8 @@ Flight Fly(HeadlessRun& run, const Plan& plan) {
   if (!flight.failure.empty())
     flight.failure += " (mission time " + std::to_string(flight.missionTime) + " ms, score " +
                       std::to_string(g.mission.MissionScore) + ", hits taken " + std::to_string(g.player.Hits) + ")";
+  // The last words on the radio usually say why.
+  if (!flight.failure.empty() && !g.text.MessageLog.empty()) flight.failure += "; last message: " + g.text.MessageLog.back();
   return flight;
 }
 
