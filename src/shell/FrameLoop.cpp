@@ -306,6 +306,8 @@ void LeaveToMenus(Game& g) {
   g.shell.GameState = kStateMenus;
   SelectMusicStyle(g, kMusicStyleMenu);
   NextMusicPiece(g);
+  // A decided mission stopped the music, and a stopped player moves on only when asked to play.
+  if (g.music.system) g.music.system->Player().RequestPlay();
   ShowSuspendedMenu(g);
   if (g.mission.MissionOutcome != 0 || g.mission.MissionNumber == 8 || g.mission.MissionNumber == 17) CloseMission(g);
 }

@@ -510,14 +510,11 @@ bool RunMenuAction(Game& g, SOvl& item) {
     case 2:
       Confirm(g, 56, 57);
       break;
-    case 3: {
+    case 3:
       g.shell.MenuEntryTick = g.shell.FrameTick;
       g.shell.GameState = kStateMission;
-      const uint8_t m = g.mission.MissionNumber;
-      SelectMusicStyle(g, (m == 8 || m == 26) ? kMusicStyleTitle : m == 17 ? kMusicStyleSpec : kMusicStyleGame);
-      NextMusicPiece(g);
+      MissionMusic(g);
       break;
-    }
     case 6:
       ToggleCredits(g);
       break;
