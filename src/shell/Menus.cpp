@@ -548,7 +548,7 @@ bool RunMenuAction(Game& g, SOvl& item) {
       break;
     case 18:
       SelectPilot(g.pilots, g.paths(), Value(g, menu_id::kPilotList) - 1);
-      ShowCurrentPilot(g, !CreditsShown(g));
+      ShowCurrentPilot(g, true);
       break;
     case 19:
     case 20:
@@ -558,7 +558,7 @@ bool RunMenuAction(Game& g, SOvl& item) {
     case 21:
       SelectMenuHelicopter(g);
       if (SelectedMission(g) >= 27 && FindMenuItem(g.world, menu_id::kTextDiary)) SwitchToBriefingView(g);
-      if (FindMenuItem(g.world, menu_id::kTextBriefing) && !CreditsShown(g)) ShowBriefing(g);
+      if (FindMenuItem(g.world, menu_id::kTextBriefing)) ShowBriefing(g);
       break;
     case 22:
       ScrollUp(FindMenuItem(g.world, menu_id::kMissionList));
@@ -634,7 +634,7 @@ bool RunMenuAction(Game& g, SOvl& item) {
       }
       break;
     case 60:
-      if (DeletePilot(g.pilots, g.paths())) ShowCurrentPilot(g, !CreditsShown(g));
+      if (DeletePilot(g.pilots, g.paths())) ShowCurrentPilot(g, true);
       CloseDeleteConfirmation(g);
       break;
     case 61:

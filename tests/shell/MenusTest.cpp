@@ -328,6 +328,34 @@ TEST_F(MenusTest, CreditsScrollAndStarSkips) {
   EXPECT_EQ(list.Options[0], "  Day one.");
 }
 
+// Only a new pilot and the language switch leave running credits alone; choosing a pilot, deleting
+// one or choosing a mission in the briefing brings the text page back.
+TEST_F(MenusTest, PilotAndMissionChoicesEndRunningCredits) {
+  Start();
+  const auto creditsOn = [&] {
+    Click(menu_id::kCredits);
+    ASSERT_EQ(Item(menu_id::kCredits).ItemIndex, 1);
+    ASSERT_EQ(TextList(g())->Options[0], "CREDITS");
+  };
+  ASSERT_NO_FATAL_FAILURE(creditsOn());
+  ClickRow(menu_id::kPilotList, 2);
+  EXPECT_EQ(Item(menu_id::kCredits).ItemIndex, 0) << "pilot chosen";
+  EXPECT_EQ(Rows(menu_id::kTextDiary)[0], "  Day one.");
+
+  Click(menu_id::kBriefing);
+  ASSERT_NO_FATAL_FAILURE(creditsOn());
+  ClickRow(menu_id::kMissionList, 1);
+  EXPECT_EQ(Item(menu_id::kCredits).ItemIndex, 0) << "mission chosen";
+  EXPECT_EQ(Rows(menu_id::kTextBriefing)[0], "One");
+
+  ASSERT_NO_FATAL_FAILURE(creditsOn());
+  Click(menu_id::kDelete);
+  Click(menu_id::kDeleteYes);
+  EXPECT_EQ(Rows(menu_id::kPilotList).size(), 1u);
+  EXPECT_EQ(Item(menu_id::kCredits).ItemIndex, 0) << "pilot deleted";
+  EXPECT_EQ(Rows(menu_id::kTextBriefing)[0], "Two");  // the first pilot's newest mission
+}
+
 TEST_F(MenusTest, MissingTextFilesGiveOneMessageNamingTheFile) {
   struct Case {
     const char* file;
