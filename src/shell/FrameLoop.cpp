@@ -314,6 +314,8 @@ void LeaveToMenus(Game& g) {
 
 void CloseMission(Game& g) {
   g.mission.MissionOpen = false;
+  // The font cheat ends with its mission.
+  g.fonts.NoNameActive = false;
   LoadGameFonts(g.fonts, g.paths(), g.surface());
   StopAllSoundsExcept(g.audio, "Klik1");
   g.shell.TypedText.clear();

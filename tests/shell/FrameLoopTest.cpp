@@ -213,6 +213,16 @@ TEST_F(FrameLoopTest, MusicPlaysAgainAfterADecidedMission) {
   EXPECT_EQ(music.File().parent_path().filename(), "Game");
 }
 
+TEST_F(FrameLoopTest, ClosingAMissionPutsTheNormalFontsBack) {
+  EnterMission(3);
+  g().fonts.NoNameActive = true;  // the font cheat, typed during the mission
+  LoadGameFonts(g().fonts, g().paths(), g().surface());
+  CloseMission(g());
+  EXPECT_FALSE(g().fonts.NoNameActive);
+  EXPECT_EQ(g().fonts.PowerFont1.file, kMainFontFile);
+  EXPECT_EQ(g().fonts.Digits.file, kDigitsFontFile);
+}
+
 TEST(FrameLoopStartUp, MissingAwardsFileStopsStartUp) {
   TempDir dir;
   dir.WriteLines("DATA\\Settings.dat", {"1", "800", "600", "32", "1", "5", "3", "1"});
