@@ -74,10 +74,9 @@ Controls ReadControls(const Game& g) {
   c.turnLeft = (keys && held(k.KeyTailRight) && !held(k.KeyTailLeft)) || Has(p, pf::kForcedTurnLeft);
   c.forward = (keys && held(k.KeyForward) && !held(k.KeyBackward)) || Has(p, pf::kForcedForward);
   c.backward = (keys && held(k.KeyBackward) && !held(k.KeyForward)) || Has(p, pf::kForcedBackward);
-  // The climb keys stay live beside a joystick: its Y axis climbs as well, but nothing else dives
-  // when the stick has no throttle.
-  c.climb = (held(k.KeyClimb) && !held(k.KeyDive)) || Has(p, pf::kForcedClimb);
-  c.dive = (held(k.KeyDive) && !held(k.KeyClimb)) || Has(p, pf::kForcedDive);
+  // The stick's Y axis climbs and dives by itself; keys beside it would double the rate.
+  c.climb = (keys && held(k.KeyClimb) && !held(k.KeyDive)) || Has(p, pf::kForcedClimb);
+  c.dive = (keys && held(k.KeyDive) && !held(k.KeyClimb)) || Has(p, pf::kForcedDive);
   c.forwardAndBackwardHeld = held(k.KeyForward) && held(k.KeyBackward);
   return c;
 }

@@ -143,6 +143,35 @@ TEST_F(PlayerTest, OppositeKeysCancelAndTheJoystickTakesOverSteering) {
   EXPECT_NEAR(p.PlayerTurnRate, kTurnAccel - kTurnDamp, 1e-6);
 }
 
+// With the joystick on, its Y axis alone climbs and dives: the climb and dive keys are off like the
+// other key pairs, so stick and key together never descend at twice the rate.
+TEST_F(PlayerTest, WithTheJoystickOnTheStickAloneClimbsAndDives) {
+  g.controls.JoystickEnabled = 1;
+  g.shell.Input.joystickPresent = true;
+  struct Case {
+    int stickY;
+    int key;
+    float climb;
+  };
+  const Case cases[] = {{0, g.controls.KeyDive, 0},    {0, g.controls.KeyClimb, 0},   {-1000, g.controls.KeyDive, -4},
+                        {-1000, 0, -4},                 {1000, g.controls.KeyClimb, 3}, {1000, 0, 3}};
+  for (const Case& c : cases) {
+    w.Hover(2000, 2000, 500);
+    w.ReleaseAll();
+    if (c.key != 0) w.Hold(c.key);
+    g.shell.Input.joyY = c.stickY;
+    w.Step();
+    EXPECT_FLOAT_EQ(p.PlayerClimbRate, c.climb) << "stick " << c.stickY << ", key " << c.key;
+  }
+  // The forced bits still act.
+  w.Hover(2000, 2000, 500);
+  w.ReleaseAll();
+  g.shell.Input.joyY = 0;
+  p.PlayerFlags |= pf::kForcedDive;
+  w.Step();
+  EXPECT_FLOAT_EQ(p.PlayerClimbRate, -4);
+}
+
 TEST_F(PlayerTest, SpeedKeysAndMovement) {
   w.Hover(6000, 2000, 200);
   p.PlayerHeading = 90;
