@@ -234,16 +234,17 @@ void DrawListRows(Game& g, const SOvl& item, Color c) {
   const int lh = MenuLineHeight(g);
   const bool credits = (item.Key == menu_id::kTextBriefing || item.Key == menu_id::kTextDiary) && CreditsShown(g);
   const int last = std::min(RowCount(item), item.TopIndex + (item.Bottom - item.Top) / 10);
+  // Rows scrolling in and out are cut at the list's edges, so the credits glide.
+  s.SetClip(item.Left, item.Top, item.Right - item.Left, item.Bottom - item.Top);
   for (int row = std::max<int>(1, item.TopIndex); row <= last; ++row) {
     const int y = lh * (row - item.TopIndex) + item.Top - item.Extra + 5;
-    // Rows are clipped whole to the list's rectangle.
-    if (y < item.Top || y + lh > item.Bottom) continue;
     const std::string text = PickLanguage(item.Options[static_cast<size_t>(row - 1)], g.settings.Language);
     SOvl aligned = item;
     if (credits && row > g.menus.CreditsLineCount) aligned.Align = kAlignLeft;
     const Color colour = row == item.ItemIndex ? c + 0x222222 : c - 0x111111;
     DrawShadowText(s, font, text, TextX(aligned, TextWidth(font, text, scale)), static_cast<float>(y), colour, scale);
   }
+  s.ClearClip();
 }
 
 }  // namespace

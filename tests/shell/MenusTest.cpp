@@ -356,6 +356,32 @@ TEST_F(MenusTest, PilotAndMissionChoicesEndRunningCredits) {
   EXPECT_EQ(Rows(menu_id::kTextBriefing)[0], "Two");  // the first pilot's newest mission
 }
 
+// A row scrolling out at the top is cut at the list's edge, so the credits move smoothly.
+TEST_F(MenusTest, CreditsRowsAreClippedToTheListAsTheyScroll) {
+  Start();
+  Click(menu_id::kCredits);
+  SOvl& list = Item(menu_id::kTextDiary);
+  list.Extra = 7;  // part of the way on to the next row
+  t->recorder.calls.clear();
+  DrawMenuItems(g());
+  const std::vector<DrawCall>& calls = t->recorder.calls;
+  const auto clip = std::find_if(calls.begin(), calls.end(), [](const DrawCall& c) { return c.op == DrawOp::kSetClip; });
+  ASSERT_NE(clip, calls.end());
+  EXPECT_EQ(clip->x, list.Left);
+  EXPECT_EQ(clip->y, list.Top);
+  EXPECT_EQ(clip->x2, list.Right - list.Left);
+  EXPECT_EQ(clip->y2, list.Bottom - list.Top);
+  const auto unclip = std::find_if(clip, calls.end(), [](const DrawCall& c) { return c.op == DrawOp::kClearClip; });
+  ASSERT_NE(unclip, calls.end());
+  std::vector<std::string> rows;
+  for (auto c = clip; c != unclip; ++c)
+    if (c->op == DrawOp::kDrawText) rows.push_back(c->text);  // each row with its shadow
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front(), "CREDITS") << "the row leaving at the top is drawn";
+  // Down to the row that is only partly in at the bottom.
+  EXPECT_GT(static_cast<int>(rows.size()) / 2, VisibleRows(g(), list));
+}
+
 TEST_F(MenusTest, MissingTextFilesGiveOneMessageNamingTheFile) {
   struct Case {
     const char* file;
