@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "shell/Briefings.h"
 #include "shell/Menus.h"
+#include "shell/Pointer.h"
 #include "shell/Screens.h"
 #include "shell/TestGame.h"
 
@@ -380,6 +381,32 @@ TEST_F(MenusTest, CreditsRowsAreClippedToTheListAsTheyScroll) {
   EXPECT_EQ(rows.front(), "CREDITS") << "the row leaving at the top is drawn";
   // Down to the row that is only partly in at the bottom.
   EXPECT_GT(static_cast<int>(rows.size()) / 2, VisibleRows(g(), list));
+}
+
+TEST(Pointer, DrawsTwoSquareOutlinesOfTheClickRadiusAroundTheTrail) {
+  NullBackend backend;
+  DrawRecorder recorder;
+  DrawSurface surface{backend};
+  surface.Initialize(800, 600, 32);
+  surface.SetRecorder(&recorder);
+  for (float r : {20.0f, 7.0f}) {
+    recorder.calls.clear();
+    PointerState p;
+    p.x = p.tx = 300;
+    p.y = p.ty = 200;
+    p.r = r;
+    DrawPointer(surface, p, 0);
+    int squares = 0;
+    for (const DrawCall& c : recorder.calls) {
+      if (c.op != DrawOp::kFrameRect) continue;
+      ++squares;
+      EXPECT_EQ(c.x2, static_cast<int>(r));
+      EXPECT_EQ(c.y2, static_cast<int>(r));
+      EXPECT_NEAR(c.x + c.x2 / 2.0, 300, 1.5);
+      EXPECT_NEAR(c.y + c.y2 / 2.0, 200, 1.5);
+    }
+    EXPECT_EQ(squares, 2) << r;
+  }
 }
 
 TEST_F(MenusTest, MissingTextFilesGiveOneMessageNamingTheFile) {
