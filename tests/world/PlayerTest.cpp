@@ -172,6 +172,31 @@ TEST_F(PlayerTest, WithTheJoystickOnTheStickAloneClimbsAndDives) {
   EXPECT_FLOAT_EQ(p.PlayerClimbRate, -4);
 }
 
+// A point is measured from the entity's exact centre; only the box's edges are whole units. Near
+// an edge that decides grazing hits and touchdowns of an entity between two whole positions.
+TEST(HitBox, PointsAreMeasuredFromTheExactCentre) {
+  TVehicle e;
+  e.X = 1000.4f;
+  e.Y = 2000.3f;
+  e.BoxTop = e.BoxBottom = 20;
+  e.BoxLeft = e.BoxRight = 10;
+  struct Case {
+    float heading;
+    int32_t x, y;
+    bool inside;
+  };
+  const Case cases[] = {
+      {0, 1000, 2000, true},   {0, 1012, 2000, false},
+      {0, 995, 1981, false},   // 19.3 ahead of the centre: past the box's front edge at 2020
+      {0, 1003, 2021, true},   // 20.7 behind: inside the rear edge at 1980
+      {30, 1009, 1983, false},
+  };
+  for (const Case& c : cases) {
+    e.Heading = c.heading;
+    EXPECT_EQ(PointInHitBox(e, c.x, c.y), c.inside) << c.heading << ": " << c.x << ", " << c.y;
+  }
+}
+
 TEST_F(PlayerTest, SpeedKeysAndMovement) {
   w.Hover(6000, 2000, 200);
   p.PlayerHeading = 90;
