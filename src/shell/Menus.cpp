@@ -258,9 +258,10 @@ int MenuLineHeight(const Game& g) {
 
 void SelectMenuHelicopter(Game& g, bool force) {
   const int row = SelectedMission(g);
+  // HeliRow follows every choice of pictures, a mission's or a cheat's: the cache is used only when
+  // reading them again would give what is loaded.
   if (!force && row == g.menus.HeliRow && g.player.pictures.body.loaded) return;
   SelectPlayerHelicopter(g, row);
-  g.menus.HeliRow = row;
 }
 
 int SelectedMission(const Game& g) {

@@ -12,6 +12,7 @@
 #include "shell/Pointer.h"
 #include "shell/Screens.h"
 #include "shell/TestGame.h"
+#include "world/TerrainDraw.h"
 
 namespace orbane {
 namespace {
@@ -406,6 +407,28 @@ TEST(Pointer, DrawsTwoSquareOutlinesOfTheClickRadiusAroundTheTrail) {
       EXPECT_NEAR(c.y + c.y2 / 2.0, 200, 1.5);
     }
     EXPECT_EQ(squares, 2) << r;
+  }
+}
+
+// The briefing and the diary show the selected mission's helicopter, also over a cheat's helicopter
+// in a suspended mission.
+TEST_F(MenusTest, TextViewsBringBackTheMissionsHelicopter) {
+  fs::create_directories(dir.path() / "GRAPHICS");
+  fs::copy_file(fs::path(ORBANE_GAME_DIR) / "GRAPHICS" / "Objects1.vtd", dir.path() / "GRAPHICS" / "Objects1.vtd");
+  Start();
+  const PlayerPictures& pictures = g().player.pictures;
+  ASSERT_TRUE(pictures.body.loaded);
+  ASSERT_EQ(pictures.PlayerHeliType, 1);
+  g().mission.MissionNumber = 2;
+  g().mission.MissionOpen = true;
+  LeaveToMenus(g());
+  g().shell.MenuEntryTick = 0;
+  for (int view : {menu_id::kBriefing, menu_id::kDiary}) {
+    SelectPlayerHelicopter(g(), 255);  // the cheat's helicopter
+    ASSERT_EQ(pictures.PlayerHeliType, 4);
+    Click(view);
+    EXPECT_EQ(pictures.PlayerHeliType, 1) << view;
+    EXPECT_TRUE(pictures.body.loaded);
   }
 }
 
