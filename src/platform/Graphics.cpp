@@ -129,6 +129,8 @@ const char* DrawOpName(DrawOp op) {
     case DrawOp::kDrawLine: return "DrawLine";
     case DrawOp::kDrawPoints: return "DrawPoints";
     case DrawOp::kDrawText: return "DrawText";
+    case DrawOp::kSetClip: return "SetClip";
+    case DrawOp::kClearClip: return "ClearClip";
   }
   return "?";
 }
@@ -162,6 +164,17 @@ void DrawSurface::BeginFrame() {
   if (recorder_) recorder_->calls.clear();
   Record({.op = DrawOp::kBeginFrame});
   backend_.BeginScene();
+}
+
+void DrawSurface::SetClip(int x, int y, int width, int height) {
+  Record({.op = DrawOp::kSetClip, .x = x, .y = y, .x2 = width, .y2 = height});
+  const ClipRect rect{x, y, std::max(0, width), std::max(0, height)};
+  backend_.SetClip(&rect);
+}
+
+void DrawSurface::ClearClip() {
+  Record({.op = DrawOp::kClearClip});
+  backend_.SetClip(nullptr);
 }
 
 void DrawSurface::ClearScreen(Color color) {

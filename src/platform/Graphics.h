@@ -94,6 +94,14 @@ struct Point {
   int y = 0;
 };
 
+// A rectangle of the picture in pixels: left, top, width, height.
+struct ClipRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+};
+
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
@@ -110,6 +118,9 @@ class RenderBackend {
   // Pairs of end points, both ends included.
   virtual void DrawLines(const Point* ends, size_t count, Color color, uint32_t blend) = 0;
   virtual void DrawPoints(const Point* points, size_t count, Color color, uint32_t blend) = 0;
+  // Confines what is drawn from now on to the rectangle; null frees the whole picture again. A
+  // backend that shows nothing may ignore it.
+  virtual void SetClip(const ClipRect* rect) { (void)rect; }
   virtual void EndScene() = 0;
   virtual void Present() = 0;
   // The picture last presented as 0xAARRGGBB rows. False when the backend keeps none.
@@ -149,6 +160,8 @@ enum class DrawOp {
   kDrawLine,
   kDrawPoints,
   kDrawText,
+  kSetClip,    // x, y, x2 = width, y2 = height
+  kClearClip,
 };
 const char* DrawOpName(DrawOp op);
 
@@ -208,6 +221,9 @@ class DrawSurface {
   void FrameRect(int x, int y, int width, int height, Color color, uint32_t blend);
   void DrawLine(int x1, int y1, int x2, int y2, Color color, uint32_t blend);
   void DrawPoints(const std::vector<Point>& points, Color color, uint32_t blend);
+  // Everything drawn until ClearClip lands inside the rectangle only.
+  void SetClip(int x, int y, int width, int height);
+  void ClearClip();
 
   // For the bitmap fonts: one glyph pattern, top-left at (x, y), scaled, tinted. Not recorded on
   // its own; the font records the whole text once with RecordText.

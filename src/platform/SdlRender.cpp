@@ -187,6 +187,18 @@ void SdlRenderBackend::DrawPoints(const Point* points, size_t count, Color color
   SDL_RenderDrawPoints(r, pointScratch_.data(), static_cast<int>(count));
 }
 
+void SdlRenderBackend::SetClip(const ClipRect* rect) {
+  SDL_Renderer* r = Renderer();
+  if (r == nullptr) return;
+  // In the picture's logical pixels: the renderer scales the rectangle with everything else.
+  if (rect == nullptr) {
+    SDL_RenderSetClipRect(r, nullptr);
+    return;
+  }
+  const SDL_Rect clip{rect->x, rect->y, rect->w, rect->h};
+  SDL_RenderSetClipRect(r, &clip);
+}
+
 void SdlRenderBackend::EndScene() {
   if (SDL_Renderer* r = Renderer()) SDL_RenderFlush(r);
 }

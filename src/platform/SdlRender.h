@@ -44,6 +44,7 @@ class SdlRenderBackend final : public RenderBackend {
                      bool antialias) override;
   void DrawLines(const Point* ends, size_t count, Color color, uint32_t blend) override;
   void DrawPoints(const Point* points, size_t count, Color color, uint32_t blend) override;
+  void SetClip(const ClipRect* rect) override;
   void EndScene() override;
   void Present() override;
   bool ReadLastFrame(int& width, int& height, std::vector<uint32_t>& argb) override;

@@ -308,12 +308,16 @@ void LeaveToMenus(Game& g) {
   g.shell.GameState = kStateMenus;
   SelectMusicStyle(g, kMusicStyleMenu);
   NextMusicPiece(g);
+  // A decided mission stopped the music, and a stopped player moves on only when asked to play.
+  if (g.music.system) g.music.system->Player().RequestPlay();
   ShowSuspendedMenu(g);
   if (g.mission.MissionOutcome != 0 || g.mission.MissionNumber == 8 || g.mission.MissionNumber == 17) CloseMission(g);
 }
 
 void CloseMission(Game& g) {
   g.mission.MissionOpen = false;
+  // The font cheat ends with its mission.
+  g.fonts.NoNameActive = false;
   LoadGameFonts(g.fonts, g.paths(), g.surface());
   StopAllSoundsExcept(g.audio, "Klik1");
   g.shell.TypedText.clear();

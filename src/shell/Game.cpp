@@ -17,6 +17,13 @@ Game::Game(Platform p) : platform(std::move(p)) {
                           &player.DeathTick, &player.AutorotationTick, &player.SprayTick, &player.LeakTick,
                           &player.LastHitTick})
     frozenClock.RegisterIfRunning(stamp);
+  // Every entity's reload, smoke and wake stamps: a paused opponent must not reload its gun, and
+  // the staggered first shots of a mission that starts paused must stay staggered.
+  frozenClock.RegisterShifter([this](uint32_t delta) {
+    for (SVehicle* e : world.entityList)
+      for (int32_t* stamp : {&e->LastShotTick, &e->LastEmitTick, &e->LastWakeTick})
+        *stamp = static_cast<int32_t>(static_cast<uint32_t>(*stamp) + delta);
+  });
 }
 
 }  // namespace orbane

@@ -234,16 +234,17 @@ void DrawListRows(Game& g, const SOvl& item, Color c) {
   const int lh = MenuLineHeight(g);
   const bool credits = (item.Key == menu_id::kTextBriefing || item.Key == menu_id::kTextDiary) && CreditsShown(g);
   const int last = std::min(RowCount(item), item.TopIndex + (item.Bottom - item.Top) / 10);
+  // Rows scrolling in and out are cut at the list's edges, so the credits glide.
+  s.SetClip(item.Left, item.Top, item.Right - item.Left, item.Bottom - item.Top);
   for (int row = std::max<int>(1, item.TopIndex); row <= last; ++row) {
     const int y = lh * (row - item.TopIndex) + item.Top - item.Extra + 5;
-    // Rows are clipped whole to the list's rectangle.
-    if (y < item.Top || y + lh > item.Bottom) continue;
     const std::string text = PickLanguage(item.Options[static_cast<size_t>(row - 1)], g.settings.Language);
     SOvl aligned = item;
     if (credits && row > g.menus.CreditsLineCount) aligned.Align = kAlignLeft;
     const Color colour = row == item.ItemIndex ? c + 0x222222 : c - 0x111111;
     DrawShadowText(s, font, text, TextX(aligned, TextWidth(font, text, scale)), static_cast<float>(y), colour, scale);
   }
+  s.ClearClip();
 }
 
 }  // namespace
@@ -257,9 +258,10 @@ int MenuLineHeight(const Game& g) {
 
 void SelectMenuHelicopter(Game& g, bool force) {
   const int row = SelectedMission(g);
+  // HeliRow follows every choice of pictures, a mission's or a cheat's: the cache is used only when
+  // reading them again would give what is loaded.
   if (!force && row == g.menus.HeliRow && g.player.pictures.body.loaded) return;
   SelectPlayerHelicopter(g, row);
-  g.menus.HeliRow = row;
 }
 
 int SelectedMission(const Game& g) {
@@ -510,14 +512,11 @@ bool RunMenuAction(Game& g, SOvl& item) {
     case 2:
       Confirm(g, 56, 57);
       break;
-    case 3: {
+    case 3:
       g.shell.MenuEntryTick = g.shell.FrameTick;
       g.shell.GameState = kStateMission;
-      const uint8_t m = g.mission.MissionNumber;
-      SelectMusicStyle(g, (m == 8 || m == 26) ? kMusicStyleTitle : m == 17 ? kMusicStyleSpec : kMusicStyleGame);
-      NextMusicPiece(g);
+      MissionMusic(g);
       break;
-    }
     case 6:
       ToggleCredits(g);
       break;
@@ -551,7 +550,7 @@ bool RunMenuAction(Game& g, SOvl& item) {
       break;
     case 18:
       SelectPilot(g.pilots, g.paths(), Value(g, menu_id::kPilotList) - 1);
-      ShowCurrentPilot(g, !CreditsShown(g));
+      ShowCurrentPilot(g, true);
       break;
     case 19:
     case 20:
@@ -561,7 +560,7 @@ bool RunMenuAction(Game& g, SOvl& item) {
     case 21:
       SelectMenuHelicopter(g);
       if (SelectedMission(g) >= 27 && FindMenuItem(g.world, menu_id::kTextDiary)) SwitchToBriefingView(g);
-      if (FindMenuItem(g.world, menu_id::kTextBriefing) && !CreditsShown(g)) ShowBriefing(g);
+      if (FindMenuItem(g.world, menu_id::kTextBriefing)) ShowBriefing(g);
       break;
     case 22:
       ScrollUp(FindMenuItem(g.world, menu_id::kMissionList));
@@ -637,7 +636,7 @@ bool RunMenuAction(Game& g, SOvl& item) {
       }
       break;
     case 60:
-      if (DeletePilot(g.pilots, g.paths())) ShowCurrentPilot(g, !CreditsShown(g));
+      if (DeletePilot(g.pilots, g.paths())) ShowCurrentPilot(g, true);
       CloseDeleteConfirmation(g);
       break;
     case 61:

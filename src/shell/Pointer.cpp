@@ -38,8 +38,9 @@ void MovePointerAwards(PointerState& p, int dx, int dy, float frameFactor, int w
 
 void DrawPointer(DrawSurface& s, const PointerState& p, uint32_t tick) {
   const int r = std::max(1, Round(p.r));
+  // Two outlines of the click's square, the second one pixel up and left, as the menu frames are.
   s.FrameRect(p.tx - r / 2, p.ty - r / 2, r, r, FromArgb(0xCCFFCCCC), blend::kAlpha);
-  s.FrameRect(p.tx - r, p.ty - r, 2 * r, 2 * r, FromArgb(0x66FFCCCC), blend::kAlpha);
+  s.FrameRect(p.tx - r / 2 - 1, p.ty - r / 2 - 1, r, r, FromArgb(0x66FFCCCC), blend::kAlpha);
   // Seven pairs of rays fan out from the pointer and breathe with the clock.
   const double deg = M_PI / 180.0;
   const double a = std::sin(tick / 3.0 * deg), b = std::sin(tick / 5.0 * deg), c = std::sin(tick / 4.0 * deg);

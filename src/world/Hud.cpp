@@ -279,14 +279,14 @@ void DrawHud(Game& g, const HudRadio* radio) {
     DrawInstrumentPanel(g);
     DrawMissionClock(g);
   }
+  // The dark hides the instruments only: a mission that starts paused in the dark still shows what
+  // to do, and a decided one says so.
   DrawMessageLog(g, blackout);
-  if (!blackout) {
-    if (g.shell.Paused) {
-      DrawObjectivesPanel(g);
-      DrawPauseBanner(g);
-    }
-    DrawOutcomeBanner(g);
+  if (g.shell.Paused) {
+    DrawObjectivesPanel(g);
+    DrawPauseBanner(g);
   }
+  DrawOutcomeBanner(g);
   DrawMalfunctionWarnings(g);
 }
 

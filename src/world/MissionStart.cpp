@@ -96,8 +96,14 @@ void StartMise(Game& g, int missionRow) {
   g.shell.GameState = kStateMission;
   g.mission.MissionOpen = true;
   // 25. Music by mission.
+  MissionMusic(g);
+}
+
+void MissionMusic(Game& g) {
+  const uint8_t m = g.mission.MissionNumber;
   SelectMusicStyle(g, (m == 8 || m == 26) ? kMusicStyleTitle : m == 17 ? kMusicStyleSpec : kMusicStyleGame);
   NextMusicPiece(g);
+  if (g.music.system) g.music.system->Player().RequestPlay();
 }
 
 }  // namespace orbane

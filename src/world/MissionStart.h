@@ -9,5 +9,9 @@ class Game;
 // `missionRow` is the selected row of the mission list; its low byte is the mission number.
 // A missing or malformed file throws GameError naming it; GameState is then unchanged.
 void StartMise(Game& game, int missionRow);
+// The music of the mission by its number, from a fresh piece and playing (the decision of a mission
+// stops the player, which then moves on only when asked to play). Also run when a suspended
+// mission is continued.
+void MissionMusic(Game& game);
 
 }  // namespace orbane

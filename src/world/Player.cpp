@@ -74,10 +74,9 @@ Controls ReadControls(const Game& g) {
   c.turnLeft = (keys && held(k.KeyTailRight) && !held(k.KeyTailLeft)) || Has(p, pf::kForcedTurnLeft);
   c.forward = (keys && held(k.KeyForward) && !held(k.KeyBackward)) || Has(p, pf::kForcedForward);
   c.backward = (keys && held(k.KeyBackward) && !held(k.KeyForward)) || Has(p, pf::kForcedBackward);
-  // The climb keys stay live beside a joystick: its Y axis climbs as well, but nothing else dives
-  // when the stick has no throttle.
-  c.climb = (held(k.KeyClimb) && !held(k.KeyDive)) || Has(p, pf::kForcedClimb);
-  c.dive = (held(k.KeyDive) && !held(k.KeyClimb)) || Has(p, pf::kForcedDive);
+  // The stick's Y axis climbs and dives by itself; keys beside it would double the rate.
+  c.climb = (keys && held(k.KeyClimb) && !held(k.KeyDive)) || Has(p, pf::kForcedClimb);
+  c.dive = (keys && held(k.KeyDive) && !held(k.KeyClimb)) || Has(p, pf::kForcedDive);
   c.forwardAndBackwardHeld = held(k.KeyForward) && held(k.KeyBackward);
   return c;
 }
@@ -650,12 +649,14 @@ bool PointInHitBox(const TVehicle& e, int32_t px, int32_t py) {
 
 bool PointInTurnedBox(float x, float y, float heading, int top, int bottom, int left, int right, int32_t px,
                       int32_t py) {
+  // The bearing and the box's edges are taken from the whole-unit position; the distance and the
+  // turned point from the exact one.
   const int32_t ex = Round(x), ey = Round(y);
-  const double dx = px - ex, dy = py - ey;
+  const double dx = px - static_cast<double>(x), dy = py - static_cast<double>(y);
   const double d = std::sqrt(dx * dx + dy * dy);
   const double a = WrapAngle(static_cast<float>(BearingTo(ex, ey, px, py) - heading)) * kRadiansPerDegree;
-  const int32_t lx = Round(ex + std::sin(a) * d);
-  const int32_t ly = Round(ey + std::cos(a) * d);
+  const int32_t lx = Round(x + std::sin(a) * d);
+  const int32_t ly = Round(y + std::cos(a) * d);
   return lx >= ex - left && lx < ex + right && ly >= ey - top && ly < ey + bottom;
 }
 

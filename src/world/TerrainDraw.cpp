@@ -147,6 +147,8 @@ void SelectPlayerHelicopter(Game& g, int missionRow) {
     LoadImage(*image, db, g.paths(), g.surface(), kFormatA8R8G8B8, name);  // a missing one stays empty
   }
   pic.PlayerHeliType = c.type;
+  // The menus read the pictures again only for another row than these are of.
+  g.menus.HeliRow = missionRow;
   pic.SlowRotor = c.type == 2;
 }
 

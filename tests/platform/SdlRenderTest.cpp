@@ -210,6 +210,28 @@ TEST_F(DisplaySdlRender, RotationMirrorLinesAndPointsLandOnTheRightPixels) {
   }
 }
 
+TEST_F(DisplaySdlRender, AClipRectangleConfinesDrawingUntilCleared) {
+  Image im = Solid(16, 16, 0xFFFF0000u);
+  surface.BeginFrame();
+  surface.ClearScreen(0xFF000000);
+  surface.SetClip(40, 30, 20, 10);
+  surface.FillRect(0, 0, kW, kH, 0xFFFFFFFF, blend::kOpaque);
+  surface.DrawImage(im, 52, 20, 0, blend::kOpaque);  // reaches in from above
+  surface.ClearClip();
+  surface.DrawPoints({{5, 5}}, 0xFF00FF00, blend::kOpaque);
+  surface.EndFrame();
+  surface.PresentFrame();
+  std::vector<uint32_t> f = Frame();
+  const uint32_t white = 0xFFFFFFFFu, red = 0xFFFF0000u, black = 0xFF000000u;
+  struct Probe {
+    int x, y;
+    uint32_t want;
+  };
+  const Probe probes[] = {{40, 30, white}, {51, 39, white}, {52, 30, red},   {59, 35, red},   {60, 35, black},
+                          {39, 35, black}, {45, 29, black}, {45, 40, black}, {55, 25, black}, {5, 5, 0xFF00FF00u}};
+  for (const Probe& p : probes) EXPECT_EQ(At(f, p.x, p.y), p.want) << p.x << "," << p.y;
+}
+
 TEST_F(DisplaySdlRender, FramesAreKeptOnlyWhenAskedAndMakeAScreenshot) {
   backend.SetKeepFrames(false);
   surface.BeginFrame();

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "databuild/MidiWriter.h"
 #include "platform/Errors.h"
+#include "platform/Files.h"
+#include "shell/Menus.h"
 #include "shell/Screens.h"
 #include "shell/TestGame.h"
 
@@ -25,6 +31,15 @@ class FrameLoopTest : public ::testing::Test {
     g().shell.GameState = kStateMission;
     g().mission.MissionNumber = number;
     g().mission.MissionOpen = true;
+  }
+
+  // One piece in the music directory of a style.
+  void PutMusic(const char* style) const {
+    MidiSong song;
+    song.tracks.emplace_back("Lead");
+    song.tracks[0].Note(0, 960, 0, 60, 100);
+    std::filesystem::create_directories(dir.path() / "MUSIC" / style);
+    WriteBinaryFile(dir.path() / "MUSIC" / style / "piece.mid", EncodeMidiSong(song));
   }
 
   TempDir dir;
@@ -155,6 +170,57 @@ TEST_F(FrameLoopTest, CloseButtonShutsDown) {
   t->input.Schedule(1, ScriptAction::Close());
   t->Frame();
   EXPECT_TRUE(g().shell.Terminating);
+}
+
+// The stop of a decided mission silences the background music only until the game leaves it: the
+// menus play again, and so does a mission continued after a stop.
+TEST_F(FrameLoopTest, MusicPlaysAgainAfterADecidedMission) {
+  PutMusic("Game");
+  PutMusic("Menu");
+  t = std::make_unique<TestGame>(dir.path());  // the player finds its pieces at start-up
+  StartUp(g());
+  SelectMusicStyle(g(), kMusicStyleMenu);
+  MidiDevice& music = g().music.system->Background();
+  auto waitFor = [&](MidiStatus status) {
+    for (int i = 0; i < 400 && music.Status() != status; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return music.Status() == status;
+  };
+  ASSERT_TRUE(waitFor(MidiStatus::Playing));
+
+  // Lost: the frame of the decision stops the music, Escape leaves for the menus.
+  EnterMission(1);
+  g().mission.MissionOutcome = 2;
+  g().mission.OutcomeTick = t->clock.Tick() + 20;
+  t->Frame();
+  ASSERT_TRUE(waitFor(MidiStatus::Stopped));
+  t->input.Schedule(t->frame + 1, InputEvent{InputEventKind::kKeyDown, key::kEscape});
+  t->Frame();
+  ASSERT_EQ(g().shell.GameState, kStateMenus);
+  EXPECT_TRUE(waitFor(MidiStatus::Playing)) << "the menus are silent after a lost mission";
+  EXPECT_EQ(music.File().parent_path().filename(), "Menu");
+
+  // Stopped again (as inside a mission), then a suspended mission is continued.
+  EnterMission(1);
+  g().mission.MissionOutcome = 0;
+  g().music.system->Player().RequestStop();
+  ASSERT_TRUE(waitFor(MidiStatus::Stopped));
+  g().shell.GameState = kStateMenus;
+  SOvl continueButton;
+  continueButton.Action = 3;
+  RunMenuAction(g(), continueButton);
+  EXPECT_EQ(g().shell.GameState, kStateMission);
+  EXPECT_TRUE(waitFor(MidiStatus::Playing)) << "a continued mission is silent";
+  EXPECT_EQ(music.File().parent_path().filename(), "Game");
+}
+
+TEST_F(FrameLoopTest, ClosingAMissionPutsTheNormalFontsBack) {
+  EnterMission(3);
+  g().fonts.NoNameActive = true;  // the font cheat, typed during the mission
+  LoadGameFonts(g().fonts, g().paths(), g().surface());
+  CloseMission(g());
+  EXPECT_FALSE(g().fonts.NoNameActive);
+  EXPECT_EQ(g().fonts.PowerFont1.file, kMainFontFile);
+  EXPECT_EQ(g().fonts.Digits.file, kDigitsFontFile);
 }
 
 TEST(FrameLoopStartUp, MissingAwardsFileStopsStartUp) {

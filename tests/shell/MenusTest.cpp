@@ -9,8 +9,10 @@
 #include "platform/Errors.h"
 #include "shell/Briefings.h"
 #include "shell/Menus.h"
+#include "shell/Pointer.h"
 #include "shell/Screens.h"
 #include "shell/TestGame.h"
+#include "world/TerrainDraw.h"
 
 namespace orbane {
 namespace {
@@ -326,6 +328,108 @@ TEST_F(MenusTest, CreditsScrollAndStarSkips) {
   Click(menu_id::kCredits);
   EXPECT_EQ(Item(menu_id::kCredits).ItemIndex, 0);
   EXPECT_EQ(list.Options[0], "  Day one.");
+}
+
+// Only a new pilot and the language switch leave running credits alone; choosing a pilot, deleting
+// one or choosing a mission in the briefing brings the text page back.
+TEST_F(MenusTest, PilotAndMissionChoicesEndRunningCredits) {
+  Start();
+  const auto creditsOn = [&] {
+    Click(menu_id::kCredits);
+    ASSERT_EQ(Item(menu_id::kCredits).ItemIndex, 1);
+    ASSERT_EQ(TextList(g())->Options[0], "CREDITS");
+  };
+  ASSERT_NO_FATAL_FAILURE(creditsOn());
+  ClickRow(menu_id::kPilotList, 2);
+  EXPECT_EQ(Item(menu_id::kCredits).ItemIndex, 0) << "pilot chosen";
+  EXPECT_EQ(Rows(menu_id::kTextDiary)[0], "  Day one.");
+
+  Click(menu_id::kBriefing);
+  ASSERT_NO_FATAL_FAILURE(creditsOn());
+  ClickRow(menu_id::kMissionList, 1);
+  EXPECT_EQ(Item(menu_id::kCredits).ItemIndex, 0) << "mission chosen";
+  EXPECT_EQ(Rows(menu_id::kTextBriefing)[0], "One");
+
+  ASSERT_NO_FATAL_FAILURE(creditsOn());
+  Click(menu_id::kDelete);
+  Click(menu_id::kDeleteYes);
+  EXPECT_EQ(Rows(menu_id::kPilotList).size(), 1u);
+  EXPECT_EQ(Item(menu_id::kCredits).ItemIndex, 0) << "pilot deleted";
+  EXPECT_EQ(Rows(menu_id::kTextBriefing)[0], "Two");  // the first pilot's newest mission
+}
+
+// A row scrolling out at the top is cut at the list's edge, so the credits move smoothly.
+TEST_F(MenusTest, CreditsRowsAreClippedToTheListAsTheyScroll) {
+  Start();
+  Click(menu_id::kCredits);
+  SOvl& list = Item(menu_id::kTextDiary);
+  list.Extra = 7;  // part of the way on to the next row
+  t->recorder.calls.clear();
+  DrawMenuItems(g());
+  const std::vector<DrawCall>& calls = t->recorder.calls;
+  const auto clip = std::find_if(calls.begin(), calls.end(), [](const DrawCall& c) { return c.op == DrawOp::kSetClip; });
+  ASSERT_NE(clip, calls.end());
+  EXPECT_EQ(clip->x, list.Left);
+  EXPECT_EQ(clip->y, list.Top);
+  EXPECT_EQ(clip->x2, list.Right - list.Left);
+  EXPECT_EQ(clip->y2, list.Bottom - list.Top);
+  const auto unclip = std::find_if(clip, calls.end(), [](const DrawCall& c) { return c.op == DrawOp::kClearClip; });
+  ASSERT_NE(unclip, calls.end());
+  std::vector<std::string> rows;
+  for (auto c = clip; c != unclip; ++c)
+    if (c->op == DrawOp::kDrawText) rows.push_back(c->text);  // each row with its shadow
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front(), "CREDITS") << "the row leaving at the top is drawn";
+  // Down to the row that is only partly in at the bottom.
+  EXPECT_GT(static_cast<int>(rows.size()) / 2, VisibleRows(g(), list));
+}
+
+TEST(Pointer, DrawsTwoSquareOutlinesOfTheClickRadiusAroundTheTrail) {
+  NullBackend backend;
+  DrawRecorder recorder;
+  DrawSurface surface{backend};
+  surface.Initialize(800, 600, 32);
+  surface.SetRecorder(&recorder);
+  for (float r : {20.0f, 7.0f}) {
+    recorder.calls.clear();
+    PointerState p;
+    p.x = p.tx = 300;
+    p.y = p.ty = 200;
+    p.r = r;
+    DrawPointer(surface, p, 0);
+    int squares = 0;
+    for (const DrawCall& c : recorder.calls) {
+      if (c.op != DrawOp::kFrameRect) continue;
+      ++squares;
+      EXPECT_EQ(c.x2, static_cast<int>(r));
+      EXPECT_EQ(c.y2, static_cast<int>(r));
+      EXPECT_NEAR(c.x + c.x2 / 2.0, 300, 1.5);
+      EXPECT_NEAR(c.y + c.y2 / 2.0, 200, 1.5);
+    }
+    EXPECT_EQ(squares, 2) << r;
+  }
+}
+
+// The briefing and the diary show the selected mission's helicopter, also over a cheat's helicopter
+// in a suspended mission.
+TEST_F(MenusTest, TextViewsBringBackTheMissionsHelicopter) {
+  fs::create_directories(dir.path() / "GRAPHICS");
+  fs::copy_file(fs::path(ORBANE_GAME_DIR) / "GRAPHICS" / "Objects1.vtd", dir.path() / "GRAPHICS" / "Objects1.vtd");
+  Start();
+  const PlayerPictures& pictures = g().player.pictures;
+  ASSERT_TRUE(pictures.body.loaded);
+  ASSERT_EQ(pictures.PlayerHeliType, 1);
+  g().mission.MissionNumber = 2;
+  g().mission.MissionOpen = true;
+  LeaveToMenus(g());
+  g().shell.MenuEntryTick = 0;
+  for (int view : {menu_id::kBriefing, menu_id::kDiary}) {
+    SelectPlayerHelicopter(g(), 255);  // the cheat's helicopter
+    ASSERT_EQ(pictures.PlayerHeliType, 4);
+    Click(view);
+    EXPECT_EQ(pictures.PlayerHeliType, 1) << view;
+    EXPECT_TRUE(pictures.body.loaded);
+  }
 }
 
 TEST_F(MenusTest, MissingTextFilesGiveOneMessageNamingTheFile) {

@@ -196,23 +196,35 @@ TEST(Hud, MessageLogRowsAndColours) {
   }
 }
 
-TEST(Hud, BlackoutLeavesOnlyTheLogAtTheTop) {
+// The dark hides the instruments, not the prompts: a mission that starts paused in the dark still
+// shows what to do, and a decided one its banner.
+TEST(Hud, BlackoutHidesTheInstrumentsButNotTheLogObjectivesOrBanners) {
   HudGame h;
-  h.g().mission.MissionNumber = 17;  // black while its script flag is clear
+  h.g().mission.MissionNumber = 18;  // black while its script flag is clear
   h.g().player.PlayerFlags = pf::kOutOfFuel;
   h.g().shell.Paused = true;
+  h.g().shell.TypedText = "HUSH";
   h.g().mission.Objectives = {"-Land"};
+  h.g().mission.ObjectivesWidth = 32;
   h.g().text.MessageLog = {"1a", "1b"};
   DrawHud(h.g());
   const auto fills = h.Calls(DrawOp::kFillRect);
-  ASSERT_EQ(fills.size(), 1u);
+  ASSERT_EQ(fills.size(), 2u);  // the dark, then the objectives' backing
   EXPECT_EQ(fills[0].x2, 800);
   EXPECT_EQ(fills[0].y2, 600);
   EXPECT_EQ(h.FindText("a")->y, 4);
   EXPECT_EQ(h.FindText("b")->y, 18);
-  // Log lines only (each with its shadow): no panel, clock, banner, objectives or warning.
-  EXPECT_EQ(h.Calls(DrawOp::kDrawText).size(), 4u);
+  for (const char* shown : {"Land", "PAUSED", "HUSH"}) EXPECT_NE(h.FindText(shown), nullptr) << shown;
+  // No radar, instrument panel, clock or malfunction warning.
   EXPECT_TRUE(h.Calls(DrawOp::kDrawImageScaled).empty());
+  for (const char* hidden : {"SPEED:", "00:00.000", "out of fuel"}) EXPECT_EQ(h.FindText(hidden), nullptr) << hidden;
+
+  h.recorder.calls.clear();
+  h.g().shell.Paused = false;
+  h.g().mission.MissionOutcome = 2;
+  DrawHud(h.g());
+  EXPECT_NE(h.FindText("FAILED"), nullptr);
+  EXPECT_EQ(h.FindText("PAUSED"), nullptr);
 
   h.g().mission.ScriptFlag = true;  // the scene is over
   EXPECT_FALSE(BlackoutActive(h.g()));

@@ -143,6 +143,60 @@ TEST_F(PlayerTest, OppositeKeysCancelAndTheJoystickTakesOverSteering) {
   EXPECT_NEAR(p.PlayerTurnRate, kTurnAccel - kTurnDamp, 1e-6);
 }
 
+// With the joystick on, its Y axis alone climbs and dives: the climb and dive keys are off like the
+// other key pairs, so stick and key together never descend at twice the rate.
+TEST_F(PlayerTest, WithTheJoystickOnTheStickAloneClimbsAndDives) {
+  g.controls.JoystickEnabled = 1;
+  g.shell.Input.joystickPresent = true;
+  struct Case {
+    int stickY;
+    int key;
+    float climb;
+  };
+  const Case cases[] = {{0, g.controls.KeyDive, 0},    {0, g.controls.KeyClimb, 0},   {-1000, g.controls.KeyDive, -4},
+                        {-1000, 0, -4},                 {1000, g.controls.KeyClimb, 3}, {1000, 0, 3}};
+  for (const Case& c : cases) {
+    w.Hover(2000, 2000, 500);
+    w.ReleaseAll();
+    if (c.key != 0) w.Hold(c.key);
+    g.shell.Input.joyY = c.stickY;
+    w.Step();
+    EXPECT_FLOAT_EQ(p.PlayerClimbRate, c.climb) << "stick " << c.stickY << ", key " << c.key;
+  }
+  // The forced bits still act.
+  w.Hover(2000, 2000, 500);
+  w.ReleaseAll();
+  g.shell.Input.joyY = 0;
+  p.PlayerFlags |= pf::kForcedDive;
+  w.Step();
+  EXPECT_FLOAT_EQ(p.PlayerClimbRate, -4);
+}
+
+// A point is measured from the entity's exact centre; only the box's edges are whole units. Near
+// an edge that decides grazing hits and touchdowns of an entity between two whole positions.
+TEST(HitBox, PointsAreMeasuredFromTheExactCentre) {
+  TVehicle e;
+  e.X = 1000.4f;
+  e.Y = 2000.3f;
+  e.BoxTop = e.BoxBottom = 20;
+  e.BoxLeft = e.BoxRight = 10;
+  struct Case {
+    float heading;
+    int32_t x, y;
+    bool inside;
+  };
+  const Case cases[] = {
+      {0, 1000, 2000, true},   {0, 1012, 2000, false},
+      {0, 995, 1981, false},   // 19.3 ahead of the centre: past the box's front edge at 2020
+      {0, 1003, 2021, true},   // 20.7 behind: inside the rear edge at 1980
+      {30, 1009, 1983, false},
+  };
+  for (const Case& c : cases) {
+    e.Heading = c.heading;
+    EXPECT_EQ(PointInHitBox(e, c.x, c.y), c.inside) << c.heading << ": " << c.x << ", " << c.y;
+  }
+}
+
 TEST_F(PlayerTest, SpeedKeysAndMovement) {
   w.Hover(6000, 2000, 200);
   p.PlayerHeading = 90;

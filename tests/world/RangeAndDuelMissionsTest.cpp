@@ -7,7 +7,9 @@
 #include <cmath>
 #include <map>
 
+#include "audio/WaveList.h"
 #include "platform/Files.h"
+#include "platform/SoundDevice.h"
 #include "shell/TestGame.h"
 #include "entities/WorldLists.h"
 #include "world/CodeAlphabet.h"
@@ -215,6 +217,69 @@ TEST_F(RangeAndDuelMissions, WaitingOnThePadDecidesNothing) {
     EXPECT_EQ(g.mission.MissionScore, 0);
     EXPECT_EQ(g.player.PlayerFlags & (1u << 8), 0u);
   }
+}
+
+// A pause in the middle of a fight: the opponent, armed and in range, must neither fire nor reload
+// while it lasts, and leaving it must not let loose the shots of the paused seconds at once.
+TEST_F(RangeAndDuelMissions, APausedOpponentHoldsHisFire) {
+  SoundDevice sound(SoundBackend::Headless);
+  for (const WaveListEntry& e : WaveListTable()) sound.Define(e.position, std::string(e.name), e.looped, e.maxCount);
+  g.audio.device = &sound;
+  StartMise(g, 6);
+  SVehicle* ianson = FindEntity(g.world, 1);
+  ASSERT_NE(ianson, nullptr);
+  // Hovering 300 units in front of the helicopter, nose on it, at its height.
+  const auto inFront = [&] {
+    const PlayerState& p = g.player;
+    const double a = (p.PlayerHeading - 90.0) * M_PI / 180.0;
+    ianson->X = static_cast<float>(p.PlayerX + std::cos(a) * 300);
+    ianson->Y = static_cast<float>(p.PlayerY + std::sin(a) * 300);
+    ianson->Heading = static_cast<float>(WrapAngle(p.PlayerHeading + 180.0f));
+    ianson->Altitude = static_cast<uint16_t>(p.PlayerAltitude);
+    ianson->Speed = 0;
+    ianson->TurnRate = 0;
+    ianson->TargetId = -1;
+  };
+  inFront();
+  const WeaponRecord& gun = ianson->Weapon;
+  ASSERT_GT(gun.ReloadTime, 0);
+  const auto gunShots = [&] {
+    int n = 0;
+    for (const SoundEvent& e : sound.Log())
+      if (e.kind == SoundEventKind::Play &&
+          std::find(g.entityPass.GunSounds.begin(), g.entityPass.GunSounds.end(), e.position) !=
+              g.entityPass.GunSounds.end())
+        ++n;
+    return n;
+  };
+  const auto pressPause = [&] {
+    t.input.Schedule(t.frame + 1, InputEvent{InputEventKind::kKeyDown, key::kPause});
+    t.Frame();
+    t.input.Schedule(t.frame + 1, InputEvent{InputEventKind::kKeyUp, key::kPause});
+  };
+  ASSERT_TRUE(g.shell.Paused);
+  t.Frame(300);
+  pressPause();
+  ASSERT_FALSE(g.shell.Paused);
+  for (int i = 0; i < 15; ++i) t.Frame();
+  ASSERT_GE(gunShots(), 1) << "he opens fire";
+
+  inFront();
+  pressPause();
+  ASSERT_TRUE(g.shell.Paused);
+  const size_t shotsBefore = g.world.projectileList.Size();
+  sound.ClearLog();
+  for (int i = 0; i < 250; ++i) t.Frame();  // five seconds
+  EXPECT_EQ(g.world.projectileList.Size(), shotsBefore);
+  EXPECT_EQ(gunShots(), 0);
+
+  t.Frame(300);
+  pressPause();
+  ASSERT_FALSE(g.shell.Paused);
+  const int frames = 30;
+  for (int i = 0; i < frames; ++i) t.Frame();
+  // At most the shots his reload allows in that time.
+  EXPECT_LE(gunShots(), frames * 20 / gun.ReloadTime + 1);
 }
 
 }  // namespace
