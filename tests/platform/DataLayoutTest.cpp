@@ -67,7 +67,7 @@ TEST(DataLayout, PlayersFilesAreSeededOnceAndWinOverTheShippedOnes) {
   Touch(user / "DATA" / "Pilots.dat", "own");
   {
     const UserDirectory dirs(DataLayout{shipped, user, false});
-    EXPECT_TRUE(dirs.Saving());
+    EXPECT_TRUE(dirs.Saving()) << dirs.Notice();
     const GamePaths paths = dirs.Paths();
     EXPECT_EQ(paths.Resolve("DATA\\Settings.dat"), user / "DATA" / "Settings.dat");  // seeded
     EXPECT_EQ(paths.Resolve("data\\rookie.ETR"), user / "DATA" / "Rookie.etr");
