@@ -81,8 +81,8 @@ UserDirectory::UserDirectory(DataLayout layout) : layout_(std::move(layout)) {
       const fs::path from = shipped.Resolve(file);
       const fs::path to = own.Resolve(file);
       std::error_code ce;
-      if (fs::is_regular_file(from, ce) && !fs::exists(to, ce)) fs::copy_file(from, to, ce);
-      if (ce && why.empty()) why = "cannot copy " + from.string() + ": " + ce.message();
+      if (!fs::is_regular_file(from, ce) || fs::exists(to, ce)) continue;
+      if (!fs::copy_file(from, to, ce) && why.empty()) why = "cannot copy " + from.string() + ": " + ce.message();
     }
     if (why.empty()) return;
   }

@@ -131,9 +131,19 @@ std::string LoadGamepadMappings(const std::filesystem::path& file) {
   const std::string all = text.str();
   if (const std::string why = CheckGamepadMappings(all); !why.empty())
     return file.string() + ", " + why + "; the file is ignored";
-  // SDL keeps the lines meant for this platform and skips the others.
-  if (SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(all.data(), static_cast<int>(all.size())), 1) < 0)
-    return file.string() + ": " + SDL_GetError() + "; the file is ignored";
+  // Lines for another platform are skipped; a line naming none applies here.
+  std::istringstream lines(all);
+  std::string line;
+  const std::string here = std::string("platform:") + SDL_GetPlatform() + ",";
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    const std::string mapping = line.substr(first) + (line.back() == ',' ? "" : ",");
+    if (mapping.find("platform:") != std::string::npos && mapping.find(here) == std::string::npos) continue;
+    if (SDL_GameControllerAddMapping(mapping.c_str()) < 0)
+      return file.string() + ": " + SDL_GetError() + "; the rest of the file is ignored";
+  }
   return {};
 }
 

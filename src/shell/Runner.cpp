@@ -117,6 +117,12 @@ int RunWindowed(const GameOptions& o) {
   // graphics driver at exit gains nothing, and a loaded driver lets the sanitizer builds' leak
   // checker tell its buffers from ours.
   SDL_InitSubSystem(SDL_INIT_VIDEO);
+  const UserDirectory dirs(LocateDataLayout(SystemLayoutInputs(o.root)));
+  if (!dirs.Saving()) {
+    std::cerr << "orbane: " << dirs.Notice() << "\n";
+    // Said before the full-screen window takes the pointer; scripted runs have nobody to click.
+    if (o.frames < 0) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, kGameCaption, dirs.Notice().c_str(), nullptr);
+  }
   SdlWindowOptions wo;
   const char* env = std::getenv("ORBANE_WINDOWED");
   wo.fullscreen = !(o.windowed || (env && *env && std::string(env) != "0"));
@@ -130,7 +136,6 @@ int RunWindowed(const GameOptions& o) {
   // script describes looks the same on screen (and in a screenshot) however fast the machine draws.
   VirtualClock scriptClock;
   const bool scripted = !o.input.empty();
-  const UserDirectory dirs(LocateDataLayout(SystemLayoutInputs(o.root)));
   // Without the joystick subsystem the first joystick is never seen; a failure only means none.
   // The game controller layer brings SDL's mapping database and SDL_GAMECONTROLLERCONFIG; the
   // player's own mappings file comes before any device is opened.
@@ -157,11 +162,6 @@ int RunWindowed(const GameOptions& o) {
   platform.surface = &surface;
   platform.input = &input;
   platform.clock = scripted ? static_cast<Clock*>(&scriptClock) : &systemClock;
-  if (!dirs.Saving()) {
-    std::cerr << "orbane: " << dirs.Notice() << "\n";
-    // Scripted runs have nobody to click the box away.
-    if (o.frames < 0) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, kGameCaption, dirs.Notice().c_str(), window.Window());
-  }
   platform.paths = dirs.Paths();
   platform.fixedSeed = o.seed;
   // No sound card is no reason not to play: the game runs silent and says so once.

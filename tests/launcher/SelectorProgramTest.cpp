@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -61,8 +62,69 @@ TEST(SelectorProgram, HeadlessClickReportsLayoutAndLaunch) {
   ASSERT_EQ(RunSelector("--headless --root " + Quote(dir.Root().string()), out), 0);
   EXPECT_EQ(nlohmann::json::parse(out)["message"], "Launcher.ini not found");
 
-  out.clear();
-  EXPECT_EQ(RunSelector("--click 1 2>/dev/null", out), 2);  // a click needs --headless
+}
+
+TEST(SelectorProgram, OptionsHelpVersionAndBadOnesInOneLine) {
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--click 1", "--click needs --headless"},
+      {"--headless --click x", "--click takes a button number"},
+      {"--root", "--root needs a value"},
+      {"--root /nonexistent/orbane", "is not a directory"},
+      {"--bogus", "unknown option --bogus"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(RunSelector(std::string(c.args) + " 2>&1", out), 2) << c.args;
+    EXPECT_EQ(out.rfind("selector: ", 0), 0u) << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  }
+  std::string help;
+  ASSERT_EQ(RunSelector("--help", help), 0);
+  for (const char* option : {"--root DIR", "--headless", "--click N", "--screenshot FILE.png",
+                             "--screenshot-about FILE.png", "--startup-only", "--version", "--help"})
+    EXPECT_NE(help.find("\n  " + std::string(option) + " "), std::string::npos) << option;
+  std::string version;
+  ASSERT_EQ(RunSelector("--version", version), 0);
+  EXPECT_EQ(version, "selector " ORBANE_VERSION "\n");
+}
+
+// Installed: the programs in bin/, the launcher's files in share/orbane/, the pages the game
+// exported in the player's directory. The launcher finds all three without --root.
+TEST(SelectorProgram, InstalledLauncherFindsTheTreeTheGameAndThePlayersPages) {
+  TempLauncherDir dir;
+  const fs::path bin = dir.Root() / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(kSelector, bin / "selector");
+  dir.Write("bin/orbane", "#!/bin/sh\n", true);
+  dir.Write("share/orbane/DATA/Settings.dat", "1\r\n");
+  dir.Write("share/orbane/HTML/Maps ENG.htm", "<html></html>");
+  dir.Write("xdg/orbane/HTML/Vehicles ENG.htm", "<html></html>");
+  dir.Write("share/orbane/Launcher/Launcher.ini",
+            "MUSIC\\Menu\\\r\nInstalled\r\n1\r\nPlay\r\n|orbane|\r\nVehicles\r\nHTML|Vehicles ENG.htm|\r\n"
+            "Maps\r\nHTML|Maps ENG.htm|\r\n");
+  auto click = [&](int n) {
+    std::string out;
+    const std::string cmd = "XDG_DATA_HOME=" + Quote((dir.Root() / "xdg").string()) + " PATH=/usr/bin:/bin " +
+                            Quote((bin / "selector").string()) + " --headless --click " + std::to_string(n);
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    size_t got;
+    while (p != nullptr && (got = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, got);
+    if (p != nullptr) pclose(p);
+    return nlohmann::json::parse(out);
+  };
+  const nlohmann::json play = click(1);
+  EXPECT_EQ(play["launcherDirectory"], (dir.Root() / "share/orbane").string());
+  EXPECT_EQ(play["caption"], "Installed");
+  EXPECT_EQ(play["click"]["kind"], "execute");
+  EXPECT_EQ(play["click"]["program"], (bin / "orbane").string());
+  EXPECT_EQ(click(2)["click"]["file"], (dir.Root() / "xdg/orbane/HTML/Vehicles ENG.htm").string());
+  EXPECT_EQ(click(3)["click"]["file"], (dir.Root() / "share/orbane/HTML/Maps ENG.htm").string());
 }
 
 TEST(SelectorProgram, DisplayScreenshotShowsPanelsPictureAndButtons) {

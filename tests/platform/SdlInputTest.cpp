@@ -65,6 +65,21 @@ TEST(SdlEventTranslator, RepeatsAndControlCharacters) {
   EXPECT_EQ(out, expected);
 }
 
+TEST(SdlEventTranslator, AltEnterTogglesTheWindowAndTheGameNeverSeesIt) {
+  SdlEventTranslator t;
+  std::vector<InputEvent> out;
+  t.Translate(Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT), out);
+  t.Translate(Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT, 1), out);  // held: one toggle
+  t.Translate(Key(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LALT), out);
+  t.Translate(Key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, KMOD_RALT), out);
+  EXPECT_EQ(t.fullscreenToggles, 2);
+  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(t.keys[key::kEnter]);
+  t.Translate(Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), out);  // Enter alone is the game's
+  EXPECT_EQ(t.fullscreenToggles, 2);
+  EXPECT_EQ(out.front(), Ev(InputEventKind::kKeyDown, key::kEnter));
+}
+
 TEST(SdlEventTranslator, TypedTextArrivesAsCodePageBytes) {
   SdlEventTranslator t;
   std::vector<InputEvent> out;

@@ -103,7 +103,8 @@ TEST(Controls, ShippedDefaultsFlyWithoutClashingWithFixedKeys) {
   BuildPlayerFiles(ORBANE_CONTENT_DIR, dir.path());
   const ControlsFile c = ReadControls(dir.path() / "DATA" / "Controls.dat");
   EXPECT_EQ(c.HighestMission, 1);
-  EXPECT_EQ(c.keys.JoystickEnabled, 0);
+  EXPECT_EQ(c.keys.JoystickEnabled, 1);  // on: a gamepad flies out of the box
+  EXPECT_FALSE(JoystickSteers(c.keys, false));  // and without one the keys steer
   EXPECT_EQ(KeyName(c.keys.KeyForward), "UP");
   EXPECT_EQ(KeyName(c.keys.KeyBackward), "DOWN");
   EXPECT_EQ(KeyName(c.keys.KeyTailLeft), "RIGHT");  // the tail swings left, the nose right

@@ -6,10 +6,13 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/Files.h"
 #include "shell/TestGame.h"
 
 namespace orbane {
@@ -128,11 +131,141 @@ TEST(GameProgram, MissionStartsAndABrokenOneLeavesTheGameWhereItWas) {
   EXPECT_EQ(s["GameState"], 1);
 }
 
-TEST(GameProgram, BadOptionsAreRefused) {
-  EXPECT_EQ(RunGame("--frames").exitCode, 2);
-  EXPECT_EQ(RunGame("--headless --frames -3").exitCode, 2);
-  EXPECT_EQ(RunGame("--bogus").exitCode, 2);
-  EXPECT_EQ(RunGame("--help").exitCode, 0);
+TEST(GameProgram, BadOptionsAreRefusedInOneLine) {
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--frames", "--frames needs a value"},
+      {"--headless --frames -3", "--frames takes a whole number"},
+      {"--bogus", "unknown option --bogus"},
+      {"--mission 0", "--mission takes 1..255"},
+      {"--tick 0", "--tick takes milliseconds"},
+      {"--root /nonexistent/orbane", "is not a directory"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunGame(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_EQ(r.output.rfind("orbane: ", 0), 0u) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  }
+}
+
+TEST(GameProgram, HelpListsEveryOptionOnALineAndVersionPrintsTheVersion) {
+  const RunResult help = RunGame("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option : {"--windowed", "--root DIR", "--headless", "--frames N", "--tick MS", "--seed S",
+                             "--input FILE", "--dump-state FILE", "--screenshot FILE.png", "--mission N",
+                             "--record FILE", "--version", "--help"}) {
+    const size_t at = help.output.find("\n  " + std::string(option));
+    ASSERT_NE(at, std::string::npos) << option;
+    // One line each: the description follows on the same line.
+    const size_t end = help.output.find('\n', at + 1);
+    EXPECT_GT(end - at, std::string(option).size() + 10) << option;
+  }
+  EXPECT_EQ(std::count(help.output.begin(), help.output.end(), '\n'), 14) << help.output;
+  const RunResult version = RunGame("--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, "orbane " ORBANE_VERSION "\n");
+}
+
+// The files under dir with their sizes and times, to see that nothing was written there.
+std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Snapshot(const fs::path& dir) {
+  std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) files[e.path().string()] = {e.file_size(), e.last_write_time()};
+  return files;
+}
+
+// Lays out the program and the data tree as an install does (bin/ and share/orbane/) or as a
+// portable copy (the program beside the tree); returns the program to run.
+fs::path LayOut(const fs::path& top, bool installed) {
+  const fs::path bin = installed ? top / "bin" : top;
+  const fs::path tree = installed ? top / "share" / "orbane" : top;
+  fs::create_directories(bin);
+  fs::create_directories(tree);
+  for (const char* sub : {"DATA", "GRAPHICS", "SOUNDS", "MUSIC", "MISSIONS"})
+    fs::copy(fs::path(ORBANE_GAME_DIR) / sub, tree / sub, fs::copy_options::recursive);
+  fs::copy_file(ORBANE_GAME_EXE, bin / "orbane");
+  return bin / "orbane";
+}
+
+RunResult RunCopy(const fs::path& program, const fs::path& xdg, const std::string& args) {
+  RunResult r;
+  const std::string cmd = "XDG_DATA_HOME='" + xdg.string() + "' '" + program.string() + "' " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 512> buf;
+  while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// A session that starts, adds a pilot and closes the window: it writes settings, pilots, controls
+// and records on the way out.
+std::string WritingSession(const fs::path& dir) {
+  const fs::path script = dir / "input.txt";
+  std::ofstream(script) << "5 close\n";
+  return "--headless --frames 50 --input '" + script.string() + "'";
+}
+
+TEST(GameProgram, InstalledTreeIsOnlyReadAndThePlayersFilesGoToTheXdgDirectory) {
+  testing::TempDir dir;
+  const fs::path program = LayOut(dir.path() / "prefix", true);
+  const fs::path tree = dir.path() / "prefix" / "share" / "orbane";
+  WriteTextLines(tree / "DATA" / "Pilots.dat", {"aShipped Pilot"});
+  const auto shipped = Snapshot(tree);
+  const fs::path xdg = dir.path() / "xdg";
+
+  const RunResult r = RunCopy(program, xdg, WritingSession(dir.path()));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(Snapshot(tree), shipped);
+  const fs::path own = xdg / "orbane" / "DATA";
+  for (const char* file : {"Settings.dat", "Pilots.dat", "Controls.dat", "Credits.dat", "Shipped Pilot.etr"})
+    EXPECT_TRUE(fs::is_regular_file(own / file)) << file;
+  // Seeded from the shipped defaults, and the player's copy wins from then on.
+  EXPECT_EQ(ReadTextLines(own / "Pilots.dat"), std::vector<std::string>{"aShipped Pilot"});
+  WriteTextLines(own / "Pilots.dat", {"cOwn Pilot"});
+  const fs::path dump = dir.path() / "state.json";
+  ASSERT_EQ(RunCopy(program, xdg, "--headless --frames 2 --dump-state '" + dump.string() + "'").exitCode, 0);
+  EXPECT_NE(ReadJson(dump).dump().find("Own Pilot"), std::string::npos);
+  EXPECT_EQ(Snapshot(tree), shipped);
+}
+
+TEST(GameProgram, InstalledTreeWithoutAPlaceToWritePlaysWithoutSaving) {
+  testing::TempDir dir;
+  const fs::path program = LayOut(dir.path() / "prefix", true);
+  const fs::path tree = dir.path() / "prefix" / "share" / "orbane";
+  const auto shipped = Snapshot(tree);
+  // A file where the directory would have to be: nothing can be made under it, even by root.
+  std::ofstream(dir.path() / "blocked") << "x";
+  const fs::path dump = dir.path() / "state.json";
+  const RunResult r = RunCopy(program, dir.path() / "blocked" / "xdg",
+                              WritingSession(dir.path()) + " --dump-state '" + dump.string() + "'");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("will not be saved"), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  EXPECT_EQ(ReadJson(dump)["Terminating"], true);
+  EXPECT_EQ(Snapshot(tree), shipped);
+}
+
+TEST(GameProgram, PortableTreeWritesBesideTheProgram) {
+  testing::TempDir dir;
+  const fs::path program = LayOut(dir.path() / "portable", false);
+  const fs::path pilots = dir.path() / "portable" / "DATA" / "Pilots.dat";
+  WriteTextLines(pilots, {"aPortable Pilot"});
+  fs::last_write_time(pilots, fs::last_write_time(pilots) - std::chrono::hours(1));
+  const auto before = fs::last_write_time(pilots);
+  const fs::path xdg = dir.path() / "xdg";
+  const RunResult r = RunCopy(program, xdg, WritingSession(dir.path()));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_GT(fs::last_write_time(pilots), before);
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "portable" / "DATA" / "Portable Pilot.etr"));
+  EXPECT_FALSE(fs::exists(xdg));
 }
 
 // Reads a PNG into 0xAARRGGBB pixels.
