@@ -18,7 +18,8 @@ const char kGameUsage[] =
     "  --dump-state FILE      write the game's state as JSON when the run ends\n"
     "  --screenshot FILE.png  write the last presented picture as PNG when the run ends\n"
     "  --mission N            start mission N at once\n"
-    "  --record FILE          write this session's input as an input script (replay with --input)\n";
+    "  --record FILE          write this session's input as an input script (replay with --input)\n"
+    "  --stats FILE           headless: every 1000 frames one JSON line of resident memory and list sizes\n";
 
 namespace {
 
@@ -70,6 +71,9 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
     } else if (a == "--record") {
       if (!value(v)) return false;
       o.record = v;
+    } else if (a == "--stats") {
+      if (!value(v)) return false;
+      o.stats = v;
     } else if (a == "--root") {
       if (!value(v)) return false;
       o.root = v;
