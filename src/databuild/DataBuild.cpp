@@ -1,10 +1,18 @@
 #include "databuild/DataBuild.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "databuild/Fonts.h"
+#include "databuild/Icons.h"
 #include "databuild/InterfaceArt.h"
 #include "databuild/LauncherData.h"
 #include "databuild/MissionCompiler.h"
@@ -21,20 +29,56 @@
 namespace orbane {
 namespace fs = std::filesystem;
 
-void BuildGameData(const fs::path& content, const fs::path& out) {
+namespace {
+
+// The files under dir with their times of last change, to tell what a group wrote.
+std::map<fs::path, fs::file_time_type> FileTimes(const fs::path& dir) {
+  std::map<fs::path, fs::file_time_type> times;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fe;
+    if (it->is_regular_file(fe)) times[it->path()] = it->last_write_time(fe);
+  }
+  return times;
+}
+
+}  // namespace
+
+void BuildGameData(const fs::path& content, const fs::path& out, bool progress) {
   for (const char* dir : {"DATA", "GRAPHICS", "MISSIONS", "MUSIC"}) fs::create_directories(out / dir);
-  BuildTextData(content, out);
-  BuildPlayerFiles(content, out);
-  BuildRewardData(out);
-  BuildGameFonts(out);
-  BuildInterfaceArt(out);
-  BuildVehicleArt(content, out);
-  BuildSounds(out);
-  BuildLauncherData(content, out);
-  BuildTerrainSets(content, out);
-  BuildMissions(content, out);
-  BuildMissionTexts(content, out);
-  BuildMusic(out);
+  const std::vector<std::pair<const char*, std::function<void()>>> groups = {
+      {"texts", [&] { BuildTextData(content, out); }},
+      {"pilots and controls", [&] { BuildPlayerFiles(content, out); }},
+      {"rewards", [&] { BuildRewardData(out); }},
+      {"fonts", [&] { BuildGameFonts(out); }},
+      {"interface pictures", [&] { BuildInterfaceArt(out); }},
+      {"vehicle pictures", [&] { BuildVehicleArt(content, out); }},
+      {"sounds", [&] { BuildSounds(out); }},
+      {"launcher", [&] { BuildLauncherData(content, out); }},
+      {"terrain", [&] { BuildTerrainSets(content, out); }},
+      {"missions", [&] { BuildMissions(content, out); }},
+      {"mission texts", [&] { BuildMissionTexts(content, out); }},
+      {"music", [&] { BuildMusic(out); }},
+      {"desktop icons", [&] { BuildIcons(out); }},
+  };
+  std::map<fs::path, fs::file_time_type> before;
+  if (progress) before = FileTimes(out);
+  size_t index = 0;
+  for (const auto& [name, build] : groups) {
+    ++index;
+    if (progress) std::cout << "[" << index << "/" << groups.size() << "] " << name << "..." << std::flush;
+    build();
+    if (!progress) continue;
+    // A group counts the files it wrote: new ones and those whose time changed.
+    std::map<fs::path, fs::file_time_type> after = FileTimes(out);
+    size_t written = 0;
+    for (const auto& [file, time] : after) {
+      const auto old = before.find(file);
+      if (old == before.end() || old->second != time) ++written;
+    }
+    std::cout << " " << written << (written == 1 ? " file\n" : " files\n") << std::flush;
+    before = std::move(after);
+  }
 }
 
 namespace {
@@ -63,7 +107,8 @@ int RunDataBuildMain(int argc, char** argv) {
     return 2;
   }
   try {
-    if (!content.empty() && !out.empty()) BuildGameData(content, out);
+    // Progress is for a person watching a terminal; logs and build tools get only errors.
+    if (!content.empty() && !out.empty()) BuildGameData(content, out, isatty(fileno(stdout)) == 1);
     // Previews are PNG files of every drawn picture and a sheet per font, for looking at the art.
     if (!preview.empty()) {
       fs::create_directories(preview);

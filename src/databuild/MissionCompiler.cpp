@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -344,7 +345,8 @@ EntityFileData CompileEntityFile(const json& source, const EntityTemplates& temp
 
 CompiledMission CompileMission(const json& source, const EntityTemplates& templates, const std::string& sourceName) {
   Object(source, sourceName);
-  static const std::set<std::string> sections = {"weather", "player", "terrain", "map", "objectives", "comment"};
+  static const std::set<std::string> sections = {"weather",    "player",       "terrain", "map",
+                                                 "objectives", "requirements", "comment"};
   for (const auto& [key, value] : source.items())
     if (!sections.count(key)) Fail(sourceName, "unknown section \"" + key + "\"");
   for (const char* needed : {"player", "terrain", "map"})
@@ -448,6 +450,8 @@ CompiledMission CompileMission(const json& source, const EntityTemplates& templa
       out.objectives.push_back(Utf8ToCp1250(en + "|" + cs));
     }
   }
+  if (source.contains("requirements"))
+    out.requirements = ParseRequirements(source["requirements"], sourceName + ".requirements");
   return out;
 }
 
@@ -490,10 +494,23 @@ void BuildMissions(const fs::path& content, const fs::path& out) {
 
   fs::create_directories(out / "MISSIONS");
   std::map<int, std::set<int32_t>> idsByFile;
+  std::map<int, EntityFileData> entityData;
   for (const auto& [k, file] : entitySources) {
-    const EntityFileData data = CompileEntityFile(ParseJsonFile(file), templates, file.string());
+    const EntityFileData& data = entityData[k] = CompileEntityFile(ParseJsonFile(file), templates, file.string());
     for (const TVehicle& v : data.entities) idsByFile[k].insert(v.Id);
     WriteBinaryFile(out / "MISSIONS" / ("Mission" + std::to_string(k) + ".ent"), WriteEntityFile(data));
+  }
+  {
+    std::map<int, const EntityFileData*> files;
+    std::map<int, std::string> names;
+    std::map<int, std::vector<int>> readers;
+    for (const auto& [k, data] : entityData) {
+      files[k] = &data;
+      names[k] = entitySources[k].string();
+    }
+    for (int m = 1; m <= 36; ++m)
+      for (int k : EntityFileNumbers(m)) readers[k].push_back(m);
+    CheckCheckpointFiles(files, names, readers);
   }
   for (const auto& [m, file] : missionSources) {
     const CompiledMission mission = CompileMission(ParseJsonFile(file), templates, file.string());
@@ -507,6 +524,23 @@ void BuildMissions(const fs::path& content, const fs::path& out) {
     if (!startFound)
       throw GameError(file.string() + ": the start entity " + std::to_string(mission.header.player.StartEntityId) +
                       " is in none of the mission's entity files");
+    if (mission.requirements) {
+      MissionContent content;
+      content.mission = m;
+      content.source = file.string();
+      content.header = &mission.header;
+      for (int k : EntityFileNumbers(m)) content.files.push_back({k, entitySources[k].string(), &entityData[k]});
+      // The map as the game loads it, with the tile definitions the terrain sets wrote (the data
+      // build writes them first; a build of the missions alone checks the pads without the ground).
+      auto terrain = std::make_unique<TerrainState>();
+      const GamePaths paths(out);
+      if (fs::exists(paths.Resolve(TileDefFileName(mission.header.TerrainSet)))) {
+        ReadMapBlock(mission.mapBlock.data(), mission.mapBlock.size(), *terrain, file.string());
+        LoadTileDefs(paths, mission.header.TerrainSet, mission.header.TileDefCount, *terrain);
+        content.terrain = terrain.get();
+      }
+      CheckRequirements(content, *mission.requirements);
+    }
     const std::string stem = "Mission" + std::to_string(m);
     WriteBinaryFile(out / "MISSIONS" / (stem + ".ech"), WriteMissionFile(mission.header, mission.mapBlock));
     const fs::path ebj = out / "MISSIONS" / (stem + ".ebj");

@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "databuild/MissionRequirements.h"
 #include "world/MissionFiles.h"
 
 namespace orbane {
@@ -35,13 +37,16 @@ struct CompiledMission {
   MissionHeader header;
   std::vector<uint8_t> mapBlock;
   std::vector<std::string> objectives;  // Windows-1250 bilingual lines
+  std::optional<MissionRequirements> requirements;  // checked against the entity files by BuildMissions
 };
 CompiledMission CompileMission(const nlohmann::json& source, const EntityTemplates& templates,
                                const std::string& sourceName);
 
 
-// Compiles every source under content/missions into out/MISSIONS. Checks that each mission's
-// entity files exist among the sources and that its start entity is in one of them.
+// Compiles every source under content/missions into out/MISSIONS (the terrain sets must already be
+// in out). Checks that each mission's entity files exist among the sources, that its start entity
+// is in one of them, that it meets its requirements, and that checkpoints stand only in the own
+// file of a checkpoint-route mission.
 void BuildMissions(const std::filesystem::path& content, const std::filesystem::path& out);
 
 }  // namespace orbane

@@ -10,7 +10,13 @@
 
 namespace orbane {
 
-std::vector<std::string> DefaultControlsLines() { return ControlsLines(KeyBindings{}, 1); }
+std::vector<std::string> DefaultControlsLines() {
+  // A gamepad flies as soon as it is plugged in; without one the keyboard steers as ever, since a
+  // switched-on joystick that is not there leaves the keys alone.
+  KeyBindings keys;
+  keys.JoystickEnabled = 1;
+  return ControlsLines(keys, 1);
+}
 
 void BuildPlayerFiles(const std::filesystem::path& content, const std::filesystem::path& out) {
   const GamePaths paths(out);

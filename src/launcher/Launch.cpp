@@ -91,7 +91,8 @@ LaunchOutcome Spawn(const std::string& program, const std::vector<std::string>& 
 
 }  // namespace
 
-LaunchPlan PlanLaunch(const fs::path& launcherDir, std::string_view commandLine, const std::string& opener) {
+LaunchPlan PlanLaunch(const fs::path& launcherDir, std::string_view commandLine, const std::string& opener,
+                      const LaunchSearch& search) {
   const CommandParts parts = SplitCommand(commandLine);
   const std::string directory = ToSlashes(Cp1250ToUtf8(parts.directory));
   const std::string file = ToSlashes(Cp1250ToUtf8(parts.file));
@@ -102,8 +103,18 @@ LaunchPlan PlanLaunch(const fs::path& launcherDir, std::string_view commandLine,
 
   std::error_code ec;
   fs::path target = UnderBase(plan.workingDirectory, file);
+  if (!search.userDir.empty()) {
+    const fs::path ownDir = directory.empty() ? search.userDir.lexically_normal() : UnderBase(search.userDir, directory);
+    const fs::path own = UnderBase(ownDir, file);
+    if (fs::exists(own, ec)) {
+      plan.workingDirectory = ownDir;
+      target = own;
+    }
+  }
   if (!fs::exists(target, ec) && file.find('/') == std::string::npos) {
-    fs::path found = SearchPath(file);
+    fs::path found;
+    if (!search.programDir.empty() && IsExecutableFile(search.programDir / file)) found = search.programDir / file;
+    if (found.empty()) found = SearchPath(file);
     if (!found.empty()) target = found;
   }
   plan.file = target;

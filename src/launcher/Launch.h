@@ -32,8 +32,17 @@ inline constexpr const char* kDesktopOpener = "xdg-open";
 // directory is taken from the launcher directory (empty: the launcher directory itself); a relative
 // file from the working directory, and a bare program name not found there from PATH.
 // Backslashes are directory separators. Nothing is started.
+//
+// An installed launcher reads a shipped tree, while the game writes its pages into the player's
+// directory, and the programs sit in another directory again: an entry's file is looked for in
+// the player's directory first (userDir, when not empty), then as above, and a bare program name
+// beside the launcher's own program (programDir) before PATH.
+struct LaunchSearch {
+  std::filesystem::path userDir;
+  std::filesystem::path programDir;
+};
 LaunchPlan PlanLaunch(const std::filesystem::path& launcherDir, std::string_view commandLine,
-                      const std::string& opener = kDesktopOpener);
+                      const std::string& opener = kDesktopOpener, const LaunchSearch& search = {});
 
 struct LaunchOutcome {
   pid_t pid = -1;      // the started process, -1 when none was started

@@ -107,7 +107,8 @@ LaunchReport ClickLaunchButton(LauncherState& state, int tag, uint32_t now, Laun
   }
   state.launchBusy = true;
   state.busyUntil = now + kLaunchBusyMs;
-  report.plan = PlanLaunch(state.launcherDir, state.config.commands[static_cast<size_t>(tag - 1)]);
+  report.plan = PlanLaunch(state.launcherDir, state.config.commands[static_cast<size_t>(tag - 1)], kDesktopOpener,
+                           state.search);
   if (report.plan.kind == LaunchKind::kFileNotFound) {
     report.fatalMessage = kFileNotFoundMessage;
     state.errorExit = true;

@@ -59,6 +59,7 @@ void DragEnd(DragState& drag);
 
 struct LauncherState {
   std::filesystem::path launcherDir;
+  LaunchSearch search;  // the player's directory and the programs' of an installed game
   LauncherConfig config;
   std::optional<RgbPicture> picture;
   // A message to show in a box before the window opens (configuration error).

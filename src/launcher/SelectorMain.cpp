@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Cp1250.h"
+#include "platform/DataLayout.h"
 #include "platform/Files.h"
 #include "platform/PngWriter.h"
 
@@ -37,11 +38,13 @@ nlohmann::json RectJson(const Rect& r) {
 
 }  // namespace
 
-std::string HeadlessReport(const fs::path& launcherDir, int click) {
+std::string HeadlessReport(const fs::path& launcherDir, int click, const LaunchSearch& search) {
   NullLauncherMusic music;
   LauncherState state = StartLauncher(launcherDir, music);
+  state.search = search;
   nlohmann::json out;
   out["launcherDirectory"] = launcherDir.string();
+  out["userDirectory"] = search.userDir.empty() ? launcherDir.string() : search.userDir.string();
   out["message"] = state.startupMessage ? nlohmann::json(Cp1250ToUtf8(*state.startupMessage)) : nlohmann::json();
   out["window"] = {{"width", launcher_layout::kWindowWidth}, {"height", launcher_layout::kWindowHeight}};
   if (state.errorExit) {
@@ -352,7 +355,8 @@ struct SdlSession {
   // our own leaks by the sanitizer builds' leak checker. The windows themselves are destroyed.
 };
 
-int RunWindowed(const fs::path& launcherDir, const fs::path& screenshot, const fs::path& aboutShot, bool startupOnly) {
+int RunWindowed(const fs::path& launcherDir, const LaunchSearch& search, const fs::path& screenshot,
+                const fs::path& aboutShot, bool startupOnly) {
   const bool capture = !screenshot.empty() || !aboutShot.empty();
   SDL_SetHint(SDL_HINT_APP_NAME, kLauncherAppTitle);
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -367,6 +371,7 @@ int RunWindowed(const fs::path& launcherDir, const fs::path& screenshot, const f
   PlayerLauncherMusic player(MidiBackend::Synth, true);
   LauncherMusic& music = capture ? static_cast<LauncherMusic&>(silent) : player;
   LauncherState state = StartLauncher(launcherDir, music);
+  state.search = search;
   if (state.errorExit) {
     ShowMessage(nullptr, *state.startupMessage, !capture);
     return 1;
@@ -448,11 +453,20 @@ int RunWindowed(const fs::path& launcherDir, const fs::path& screenshot, const f
   return state.errorExit ? 1 : 0;
 }
 
-void Usage() {
-  std::cerr << "usage: selector [--root DIR]\n"
-               "       selector --headless [--root DIR] [--click N]\n"
-               "       selector --screenshot FILE.png [--screenshot-about FILE.png] [--root DIR]\n"
-               "       selector --startup-only [--root DIR]\n";
+const char kSelectorUsage[] =
+    "usage: selector [options]\n"
+    "  --root DIR                   DIR holds the launcher's files (Launcher/, MUSIC/) in place of the usual places\n"
+    "  --headless                   no window: print the layout as JSON and start nothing\n"
+    "  --click N                    with --headless: also print what button N would start\n"
+    "  --screenshot FILE.png        draw the window into FILE.png and end\n"
+    "  --screenshot-about FILE.png  draw the about box into FILE.png and end\n"
+    "  --startup-only               open the window with its music, show the first picture and end\n"
+    "  --version                    print the version and end\n"
+    "  --help                       print this list and end\n";
+
+int BadUsage(const std::string& what) {
+  std::cerr << "selector: " << what << "\n";
+  return 2;
 }
 
 }  // namespace
@@ -465,40 +479,47 @@ int RunSelectorMain(int argc, char** argv) {
   int click = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (a == "--root" && hasValue) {
+    const bool takesValue = a == "--root" || a == "--click" || a == "--screenshot" || a == "--screenshot-about";
+    if (takesValue && i + 1 >= argc) return BadUsage(a + " needs a value");
+    if (a == "--help" || a == "-h") {
+      std::cout << kSelectorUsage;
+      return 0;
+    } else if (a == "--version") {
+      std::cout << "selector " ORBANE_VERSION "\n";
+      return 0;
+    } else if (a == "--root") {
       root = argv[++i];
+      std::error_code ec;
+      if (!fs::is_directory(root, ec)) return BadUsage("--root " + root.string() + " is not a directory");
     } else if (a == "--headless") {
       headless = true;
     } else if (a == "--startup-only") {
       startupOnly = true;
-    } else if (a == "--click" && hasValue) {
+    } else if (a == "--click") {
       const std::optional<int> n = ParseConfigInteger(argv[++i]);
-      if (!n || *n < 1) {
-        Usage();
-        return 2;
-      }
+      if (!n || *n < 1) return BadUsage("--click takes a button number, 1 or more");
       click = *n;
-    } else if (a == "--screenshot" && hasValue) {
+    } else if (a == "--screenshot") {
       screenshot = argv[++i];
-    } else if (a == "--screenshot-about" && hasValue) {
+    } else if (a == "--screenshot-about") {
       aboutShot = argv[++i];
     } else {
-      Usage();
-      return 2;
+      return BadUsage("unknown option " + a + " (selector --help lists the options)");
     }
   }
-  if (click > 0 && !headless) {
-    Usage();
-    return 2;
-  }
+  if (click > 0 && !headless) return BadUsage("--click needs --headless");
+  // The same places as the game's: a portable tree beside the program, or an installed one in
+  // share/orbane with the player's files (the encyclopedia pages the game exports) elsewhere.
   std::error_code ec;
-  root = root.empty() ? GamePaths::ProgramDirectory() : fs::absolute(root, ec);
+  const DataLayout layout = LocateDataLayout(SystemLayoutInputs(root.empty() ? root : fs::absolute(root, ec)));
+  LaunchSearch search;
+  if (!layout.portable) search.userDir = layout.user;
+  search.programDir = GamePaths::ProgramDirectory();
   if (headless) {
-    std::cout << HeadlessReport(root, click) << "\n";
+    std::cout << HeadlessReport(layout.data, click, search) << "\n";
     return 0;
   }
-  return RunWindowed(root, screenshot, aboutShot, startupOnly);
+  return RunWindowed(layout.data, search, screenshot, aboutShot, startupOnly);
 }
 
 }  // namespace orbane

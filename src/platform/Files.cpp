@@ -38,8 +38,10 @@ std::vector<std::string> SplitGamePath(std::string_view p) {
 
 }  // namespace
 
-fs::path GamePaths::Resolve(std::string_view gamePath) const {
-  fs::path out = root_;
+namespace {
+
+fs::path ResolveUnder(const fs::path& root, std::string_view gamePath) {
+  fs::path out = root;
   for (const std::string& part : SplitGamePath(gamePath)) {
     fs::path exact = out / part;
     std::error_code ec;
@@ -56,6 +58,19 @@ fs::path GamePaths::Resolve(std::string_view gamePath) const {
   }
   return out;
 }
+
+}  // namespace
+
+fs::path GamePaths::Resolve(std::string_view gamePath) const {
+  if (!writeRoot_.empty() && writeRoot_ != root_) {
+    fs::path own = ResolveUnder(writeRoot_, gamePath);
+    std::error_code ec;
+    if (fs::exists(own, ec)) return own;
+  }
+  return ResolveUnder(root_, gamePath);
+}
+
+fs::path GamePaths::WritePath(std::string_view gamePath) const { return ResolveUnder(WriteRoot(), gamePath); }
 
 bool GamePaths::Exists(std::string_view gamePath) const {
   std::error_code ec;

@@ -9,16 +9,26 @@
 
 namespace orbane {
 
+//
+// An installed game reads its shipped tree and keeps what it writes in a directory of the player's
+// own: reading then looks in the player's directory first and falls back on the shipped tree, and
+// writing always goes to the player's directory. A portable tree is both at once.
 class GamePaths {
  public:
   GamePaths() = default;
   explicit GamePaths(std::filesystem::path root) : root_(std::move(root)) {}
+  GamePaths(std::filesystem::path root, std::filesystem::path writeRoot)
+      : root_(std::move(root)), writeRoot_(std::move(writeRoot)) {}
 
   const std::filesystem::path& Root() const { return root_; }
+  // Where the game's own files go: the player's directory, or the tree itself when portable.
+  const std::filesystem::path& WriteRoot() const { return writeRoot_.empty() ? root_ : writeRoot_; }
   // "DATA\Settings.dat" -> <root>/DATA/Settings.dat. Where the exact name does not exist, a
   // component that differs only in letter case is taken instead, as the game's own names were
-  // written for a file system that ignores case.
+  // written for a file system that ignores case. The player's copy wins over the shipped one.
   std::filesystem::path Resolve(std::string_view gamePath) const;
+  // The file to write for a game path: always under WriteRoot().
+  std::filesystem::path WritePath(std::string_view gamePath) const;
   bool Exists(std::string_view gamePath) const;
 
   // The directory of the running executable.
@@ -26,6 +36,7 @@ class GamePaths {
 
  private:
   std::filesystem::path root_;
+  std::filesystem::path writeRoot_;  // empty: the same as root_
 };
 
 // Text files are Windows-1250 bytes with CR LF line ends. Reading accepts LF alone as well and

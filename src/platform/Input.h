@@ -82,6 +82,9 @@ class InputDevice {
   virtual void Poll(InputState& state) = 0;
   // Whether the game is the active application (the window has the focus).
   virtual bool IsActive() const = 0;
+  // The key each gamepad button also presses from now on, by SDL button number (0: none); devices
+  // without gamepads ignore it.
+  virtual void SetGamepadActionKeys(const std::array<uint8_t, 15>& keys) { (void)keys; }
 };
 
 // The joystick's dead zones on the axes X, Y and Z, in the -1000..1000 range.

@@ -11,7 +11,7 @@ bool Writable(unsigned char c) { return c >= 0x20 && c != 0x7F && Cp1250ToUnicod
 
 }  // namespace
 
-InputRecorder::InputRecorder(std::ostream& out) : out_(out) { out_ << "# orbane input script\n"; }
+InputRecorder::InputRecorder(std::ostream& out) : out_(&out) { *out_ << "# orbane input script\n"; }
 
 std::vector<ScheduledAction> InputRecorder::Capture(uint64_t frame, const std::vector<InputEvent>& events,
                                                     const InputState& state) {
@@ -58,9 +58,10 @@ std::vector<ScheduledAction> InputRecorder::Capture(uint64_t frame, const std::v
 
 void InputRecorder::RecordFrame(uint64_t frame, const std::vector<InputEvent>& events, const InputState& state) {
   const std::vector<ScheduledAction> actions = Capture(frame, events, state);
-  for (const ScheduledAction& a : actions) out_ << FormatScriptLine(a) << '\n';
+  if (out_ == nullptr) return;
+  for (const ScheduledAction& a : actions) *out_ << FormatScriptLine(a) << '\n';
   // A session that ends in a crash is the one most worth replaying.
-  if (!actions.empty()) out_.flush();
+  if (!actions.empty()) out_->flush();
 }
 
 }  // namespace orbane

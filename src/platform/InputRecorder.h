@@ -10,6 +10,7 @@
 // them again.
 #include <cstdint>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "platform/Input.h"
@@ -20,6 +21,8 @@ namespace orbane {
 class InputRecorder {
  public:
   explicit InputRecorder(std::ostream& out);
+  // A recorder that only captures (Capture), writing nothing.
+  InputRecorder() = default;
 
   void RecordFrame(uint64_t frame, const std::vector<InputEvent>& events, const InputState& state);
 
@@ -27,8 +30,28 @@ class InputRecorder {
   std::vector<ScheduledAction> Capture(uint64_t frame, const std::vector<InputEvent>& events, const InputState& state);
 
  private:
-  std::ostream& out_;
+  std::ostream* out_ = nullptr;
   InputState previous_;
+};
+
+// Hands everything through and keeps the window events of the last message pass, so that the
+// recorder can write them with the frame that follows.
+class RecordingInput final : public InputDevice {
+ public:
+  explicit RecordingInput(InputDevice& inner) : inner_(inner) {}
+  void PumpEvents(std::vector<InputEvent>& out) override {
+    const size_t first = out.size();
+    inner_.PumpEvents(out);
+    pumped_.insert(pumped_.end(), out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+  }
+  void Poll(InputState& state) override { inner_.Poll(state); }
+  bool IsActive() const override { return inner_.IsActive(); }
+  void SetGamepadActionKeys(const std::array<uint8_t, 15>& keys) override { inner_.SetGamepadActionKeys(keys); }
+  std::vector<InputEvent> TakeEvents() { return std::exchange(pumped_, {}); }
+
+ private:
+  InputDevice& inner_;
+  std::vector<InputEvent> pumped_;
 };
 
 }  // namespace orbane

@@ -38,6 +38,11 @@ void SdlEventTranslator::Translate(const SDL_Event& event, std::vector<InputEven
       const int code = ScanCodeFromSdl(event.key.keysym.scancode);
       if (code == 0) return;
       const bool down = event.type == SDL_KEYDOWN;
+      // Alt+Enter belongs to the window (full screen or not), as in every game on this desktop.
+      if ((code == key::kEnter || code == key::kNumpadEnter) && (event.key.keysym.mod & KMOD_ALT) != 0) {
+        if (down && event.key.repeat == 0) ++fullscreenToggles;
+        return;
+      }
       const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
       const bool ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
       keys[code] = down;
@@ -106,13 +111,51 @@ void SdlInput::SetRelativeMouse(bool on) { SDL_SetRelativeMouseMode(on ? SDL_TRU
 
 void SdlInput::OpenFirstJoystick() {
   if (joystick_ != nullptr || SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return;
+  const bool pads = SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0;
   const int count = SDL_NumJoysticks();
-  for (int i = 0; i < count && joystick_ == nullptr; ++i) joystick_ = SDL_JoystickOpen(i);
+  for (int i = 0; i < count && joystick_ == nullptr; ++i) {
+    if (pads && SDL_IsGameController(i) == SDL_TRUE) {
+      controller_ = SDL_GameControllerOpen(i);
+      if (controller_ != nullptr) {
+        joystick_ = SDL_GameControllerGetJoystick(controller_);
+        continue;
+      }
+    }
+    joystick_ = SDL_JoystickOpen(i);
+  }
 }
 
 void SdlInput::CloseJoystick() {
-  if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
+  if (controller_ != nullptr) SDL_GameControllerClose(controller_);
+  else if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
+  controller_ = nullptr;
   joystick_ = nullptr;
+  // Whatever the pad held goes up with it.
+  for (int b = 0; b < kGamepadButtonCount; ++b) {
+    translator_.keys[kGamepadKeyBase + b] = false;
+    if (pressedKeys_[b] != 0) translator_.keys[pressedKeys_[b]] = false;
+  }
+  pressedKeys_.fill(0);
+}
+
+void SdlInput::GamepadButton(int button, bool down, std::vector<InputEvent>& out) {
+  if (button < 0 || button >= kGamepadButtonCount) return;
+  auto send = [&](int code) {
+    if (code == 0 || translator_.keys[code] == down) return;
+    translator_.keys[code] = down;
+    InputEvent e;
+    e.kind = down ? InputEventKind::kKeyDown : InputEventKind::kKeyUp;
+    e.code = code;
+    out.push_back(e);
+  };
+  send(kGamepadKeyBase + button);
+  if (down) {
+    pressedKeys_[button] = actionKeys_[button];
+    send(pressedKeys_[button]);
+  } else {
+    send(pressedKeys_[button]);
+    pressedKeys_[button] = 0;
+  }
 }
 
 void SdlInput::PumpEvents(std::vector<InputEvent>& out) {
@@ -127,6 +170,15 @@ void SdlInput::PumpEvents(std::vector<InputEvent>& out) {
         CloseJoystick();
         OpenFirstJoystick();  // another one may still be plugged in
       }
+    } else if (event.type == SDL_CONTROLLERDEVICEREMAPPED) {
+      // A mapping that arrived late makes a raw joystick a gamepad.
+      if (controller_ == nullptr && joystick_ != nullptr && SDL_JoystickInstanceID(joystick_) == event.cdevice.which) {
+        CloseJoystick();
+        OpenFirstJoystick();
+      }
+    } else if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) {
+      if (controller_ != nullptr && translator_.active && SDL_JoystickInstanceID(joystick_) == event.cbutton.which)
+        GamepadButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN, out);
     } else {
       translator_.Translate(event, out);
     }
@@ -144,8 +196,21 @@ void SdlInput::Poll(InputState& state) {
   state.joystickPresent = joystick_ != nullptr && SDL_JoystickGetAttached(joystick_) == SDL_TRUE;
   state.joyX = state.joyY = state.joyZ = 0;
   state.joyButtons.fill(false);
+  const uint32_t now = SDL_GetTicks();
+  const uint32_t elapsed = now - lastPollTick_;
+  lastPollTick_ = now;
   // Like the keyboard, the stick speaks only to the active application.
   if (!state.joystickPresent || !translator_.active) return;
+  if (controller_ != nullptr) {
+    GamepadSnapshot pad;
+    for (int a = 0; a < pad::kAxisCount; ++a)
+      pad.axes[a] = SDL_GameControllerGetAxis(controller_, static_cast<SDL_GameControllerAxis>(a));
+    for (int b = 0; b < kGamepadButtonCount; ++b)
+      pad.buttons[b] = SDL_GameControllerGetButton(controller_, static_cast<SDL_GameControllerButton>(b)) != 0;
+    ApplyGamepad(pad, state);
+    pointer_.Move(pad, elapsed, state.mouseDx, state.mouseDy);
+    return;
+  }
   const int axes = SDL_JoystickNumAxes(joystick_);
   const auto axis = [&](int index, int deadZone) {
     return index < axes ? ScaleJoystickAxis(SDL_JoystickGetAxis(joystick_, index), deadZone) : 0;

@@ -12,14 +12,18 @@
 // pointer so that it never stops at the edge of the desktop.
 //
 // The first joystick is opened when SdlInput is made or when one is plugged in, and let go when it
-// is pulled out. While the window lacks the focus the joystick reads centred with no button down,
-// and keys and mouse buttons held when the focus went count as released.
+// is pulled out: through SDL's game controller layer when SDL knows the device as a gamepad (see
+// Gamepad.h; needs SDL_INIT_GAMECONTROLLER), as a raw joystick otherwise. While the window lacks
+// the focus the joystick reads centred with no button down, and keys and mouse buttons held when
+// the focus went count as released.
 #include <SDL.h>
 
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
+#include "platform/Gamepad.h"
 #include "platform/Input.h"
 
 namespace orbane {
@@ -34,6 +38,7 @@ struct SdlEventTranslator {
   int mouseDx = 0;
   int mouseDy = 0;
   bool closeSent = false;  // within the current batch
+  int fullscreenToggles = 0;  // Alt+Enter presses, which the game itself never sees
 
   // Starts one message pass.
   void BeginBatch() { closeSent = false; }
@@ -52,15 +57,27 @@ class SdlInput : public InputDevice {
   void Poll(InputState& state) override;
   bool IsActive() const override { return translator_.active; }
 
+  void SetGamepadActionKeys(const GamepadActionKeys& keys) override { actionKeys_ = keys; }
+
   void SetEventObserver(std::function<void(const SDL_Event&)> observer) { observer_ = std::move(observer); }
   void SetRelativeMouse(bool on);
+  // Whether the open device is read as a gamepad.
+  bool GamepadOpen() const { return controller_ != nullptr; }
+  // Whether Alt+Enter was pressed since the last call.
+  bool TakeFullscreenToggle() { return std::exchange(translator_.fullscreenToggles, 0) % 2 == 1; }
 
  private:
   void OpenFirstJoystick();
   void CloseJoystick();
+  void GamepadButton(int button, bool down, std::vector<InputEvent>& out);
 
   SdlEventTranslator translator_;
   SDL_Joystick* joystick_ = nullptr;
+  SDL_GameController* controller_ = nullptr;  // owns joystick_ when set
+  GamepadActionKeys actionKeys_{};
+  GamepadActionKeys pressedKeys_{};  // what each held button pressed, to let go of the same key
+  StickPointer pointer_;
+  uint32_t lastPollTick_ = 0;
   std::function<void(const SDL_Event&)> observer_;
 };
 

@@ -96,6 +96,22 @@ bool SdlWindow::SetLogicalSize(int width, int height) {
   return true;
 }
 
+bool SdlWindow::SetFullscreen(bool on) {
+  if (window_ == nullptr) return false;
+  if (on == fullscreen_) return true;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    error_ = SDL_GetError();
+    return false;
+  }
+  fullscreen_ = on;
+  SDL_SetWindowGrab(window_, on ? SDL_TRUE : SDL_FALSE);
+  if (!on) {
+    SDL_SetWindowSize(window_, width_, height_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  return true;
+}
+
 void SdlWindow::Close() {
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;

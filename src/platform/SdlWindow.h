@@ -56,6 +56,8 @@ class SdlWindow {
   int LogicalWidth() const { return width_; }
   int LogicalHeight() const { return height_; }
   bool Fullscreen() const { return fullscreen_; }
+  // Alt+Enter: between full screen over the desktop and a window of the logical size.
+  bool SetFullscreen(bool on);
   bool VsyncOn() const { return vsync_; }
   // The name of the render driver that was started ("opengl", "software", ...).
   const std::string& RenderDriver() const { return driver_; }

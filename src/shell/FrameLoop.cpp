@@ -10,6 +10,7 @@
 #include "shell/Menus.h"
 #include "shell/Briefings.h"
 #include "shell/Cheats.h"
+#include "shell/GamepadKeys.h"
 #include "shell/Rewards.h"
 #include "shell/Screens.h"
 #include "world/Player.h"
@@ -189,6 +190,7 @@ void Vypocet(Game& g) {
 
 void MessagePass(Game& g) {
   std::vector<InputEvent> events;
+  g.platform.input->SetGamepadActionKeys(GamepadKeysFor(g));
   g.platform.input->PumpEvents(events);
   for (const InputEvent& e : events) {
     switch (e.kind) {
@@ -285,7 +287,7 @@ void ShutDown(Game& g) {
     SavePilotRecord(g.pilots, g.paths());
     SavePilots(g.pilots, g.paths());
     if (g.shell.ControlsLoaded)
-      SaveControls(g.paths().Resolve("DATA\\Controls.dat"), g.controls, g.shell.HighestMission);
+      SaveControls(g.paths().WritePath("DATA\\Controls.dat"), g.controls, g.shell.HighestMission);
   } catch (const GameError& e) {
     std::cerr << "orbane: " << e.what() << "\n";
   }

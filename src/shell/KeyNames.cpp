@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/Gamepad.h"
+
 namespace orbane {
 
 namespace {
@@ -37,6 +39,8 @@ constexpr CharacterRun kCharacterRuns[] = {
 }  // namespace
 
 std::string KeyName(int scanCode) {
+  // Gamepad buttons bound on the controls page carry codes no keyboard sends.
+  if (IsGamepadKey(scanCode)) return GamepadButtonName(scanCode);
   for (const CharacterRun& run : kCharacterRuns) {
     const int i = scanCode - run.first;
     if (i >= 0 && i < static_cast<int>(run.chars.size())) return std::string(1, run.chars[static_cast<size_t>(i)]);

@@ -19,11 +19,15 @@ int RunGameMain(int argc, char** argv) {
   GameOptions options;
   std::string error;
   if (!ParseGameOptions(argc, argv, options, error)) {
-    std::cerr << "orbane: " << error << "\n" << kGameUsage;
+    std::cerr << "orbane: " << error << "\n";
     return 2;
   }
   if (options.help) {
     std::cout << kGameUsage;
+    return 0;
+  }
+  if (options.version) {
+    std::cout << kGameVersion << "\n";
     return 0;
   }
   try {

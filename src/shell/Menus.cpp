@@ -146,7 +146,7 @@ void SaveOrReport(Game& g, Step&& step) {
 
 void SaveSettingsFromMenus(Game& g) {
   g.settings.ResolutionIndex = std::max(1, Value(g, menu_id::kResolutionList));
-  SaveOrReport(g, [&] { SaveSettings(g.paths().Resolve("DATA\\Settings.dat"), g.settings); });
+  SaveOrReport(g, [&] { SaveSettings(g.paths().WritePath("DATA\\Settings.dat"), g.settings); });
 }
 
 void SetMusicVolume(Game& g) {

@@ -2,14 +2,16 @@
 
 #include <charconv>
 #include <cstring>
+#include <system_error>
 
 namespace orbane {
 
+const char kGameVersion[] = "orbane " ORBANE_VERSION;
+
 const char kGameUsage[] =
     "usage: orbane [options]\n"
-    "  --windowed             a window of the settings' size instead of the full screen\n"
-    "                         (also: environment variable ORBANE_WINDOWED=1)\n"
-    "  --root DIR             DIR replaces the program's directory for every game file\n"
+    "  --windowed             a window of the settings' size instead of the full screen (or ORBANE_WINDOWED=1)\n"
+    "  --root DIR             DIR holds every game file, read and written, in place of the usual places\n"
     "  --headless             no window, no audio; a virtual clock and scripted input\n"
     "  --frames N             stop after N frames\n"
     "  --tick MS              headless: milliseconds the virtual clock advances per frame (20)\n"
@@ -19,7 +21,9 @@ const char kGameUsage[] =
     "  --screenshot FILE.png  write the last presented picture as PNG when the run ends\n"
     "  --mission N            start mission N at once\n"
     "  --record FILE          write this session's input as an input script (replay with --input)\n"
-    "  --stats FILE           headless: every 1000 frames one JSON line of resident memory and list sizes\n";
+    "  --stats FILE           headless: every 1000 frames one JSON line of resident memory and list sizes\n"
+    "  --version              print the version and end\n"
+    "  --help                 print this list and end\n";
 
 namespace {
 
@@ -46,6 +50,8 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
     const char* v = nullptr;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--windowed") {
@@ -55,7 +61,7 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
       if (!ParseNumber(v, o.frames) || o.frames < 0) return error = "--frames takes a whole number", false;
     } else if (a == "--tick") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.tickMs)) return error = "--tick takes milliseconds", false;
+      if (!ParseNumber(v, o.tickMs) || o.tickMs == 0) return error = "--tick takes milliseconds, 1 or more", false;
     } else if (a == "--seed") {
       if (!value(v)) return false;
       if (!ParseNumber(v, o.seed)) return error = "--seed takes a whole number", false;
@@ -77,11 +83,13 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
     } else if (a == "--root") {
       if (!value(v)) return false;
       o.root = v;
+      std::error_code ec;
+      if (!std::filesystem::is_directory(o.root, ec)) return error = "--root " + o.root.string() + " is not a directory", false;
     } else if (a == "--mission") {
       if (!value(v)) return false;
       if (!ParseNumber(v, o.mission) || o.mission < 1 || o.mission > 255) return error = "--mission takes 1..255", false;
     } else {
-      error = "unknown option " + a;
+      error = "unknown option " + a + " (orbane --help lists the options)";
       return false;
     }
   }

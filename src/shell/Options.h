@@ -9,6 +9,7 @@ namespace orbane {
 
 struct GameOptions {
   bool help = false;
+  bool version = false;
   bool headless = false;
   bool windowed = false;
   int64_t frames = -1;  // -1: until the game ends
@@ -24,6 +25,7 @@ struct GameOptions {
 };
 
 extern const char kGameUsage[];
+extern const char kGameVersion[];  // "orbane 1.2.3"
 
 bool ParseGameOptions(int argc, char** argv, GameOptions& options, std::string& error);
 

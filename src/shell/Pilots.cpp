@@ -121,7 +121,7 @@ void LoadPilots(PilotsState& s, const GamePaths& paths, std::string_view default
 void SavePilots(const PilotsState& s, const GamePaths& paths) {
   // A roster never loaded (start-up stopped before it) must not empty the file on the way out.
   if (s.PilotLines.empty()) return;
-  WriteTextLines(paths.Resolve(kPilotsFile), s.PilotLines);
+  WriteTextLines(paths.WritePath(kPilotsFile), s.PilotLines);
 }
 
 void LoadPilotRecord(PilotsState& s, const GamePaths& paths) {
@@ -147,7 +147,7 @@ void LoadPilotRecord(PilotsState& s, const GamePaths& paths) {
 
 void SavePilotRecord(const PilotsState& s, const GamePaths& paths) {
   if (s.PilotLines.empty()) return;
-  WriteBinaryFile(paths.Resolve(PilotRecordPath(CurrentPilotName(s))),
+  WriteBinaryFile(paths.WritePath(PilotRecordPath(CurrentPilotName(s))),
                   std::vector<uint8_t>(s.EarnedAwards.begin(), s.EarnedAwards.end()));
 }
 

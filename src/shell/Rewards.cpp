@@ -51,10 +51,17 @@ void MakeDirectory(const fs::path& dir) {
 // transfer on.
 void RevealEarthPicture(const GamePaths& paths) {
   const fs::path hidden = paths.Resolve("DATA\\EData\\_Earth2731.jpg");
+  const fs::path shown = paths.WritePath("DATA\\EData\\Earth2731.jpg");
   std::error_code ec;
-  if (!fs::is_regular_file(hidden, ec)) return;
-  fs::rename(hidden, hidden.parent_path() / "Earth2731.jpg", ec);
-  if (ec) throw GameError("cannot rename " + hidden.string() + ": " + ec.message());
+  if (!fs::is_regular_file(hidden, ec) || fs::exists(shown, ec)) return;
+  if (hidden.parent_path() == shown.parent_path()) {
+    fs::rename(hidden, shown, ec);
+  } else {
+    // An installed tree stays as shipped; the player's directory gets the picture instead.
+    MakeDirectory(shown.parent_path());
+    fs::copy_file(hidden, shown, ec);
+  }
+  if (ec) throw GameError("cannot reveal " + hidden.string() + ": " + ec.message());
 }
 
 }  // namespace
@@ -101,9 +108,9 @@ bool UnlockBonus(const GamePaths& paths, std::string_view name, bool unpack) {
   const std::string_view unpacked = name == "the matrix theme" ? ".avS" : ".avs";
   const std::string_view from = unpack ? packed : unpacked;
   const std::string_view to = unpack ? unpacked : packed;
-  MakeDirectory(paths.Resolve("DATA\\Bonus"));
+  MakeDirectory(paths.WritePath("DATA\\Bonus"));
   const fs::path source = paths.Resolve(BonusPath("DATA\\Bonus", name, from));
-  const fs::path target = paths.Resolve(BonusPath("Bonus", name, to));
+  const fs::path target = paths.WritePath(BonusPath("Bonus", name, to));
   std::error_code ec;
   if (!fs::is_regular_file(source, ec) || fs::exists(target, ec)) return false;
   const uintmax_t size = fs::file_size(source, ec);
@@ -137,8 +144,8 @@ std::vector<std::string> CreditsWithTester(const std::vector<std::string>& credi
 }
 
 void AddPilotToCredits(const GamePaths& paths, std::string_view pilotName) {
-  const fs::path file = paths.Resolve("DATA\\Credits.dat");
-  WriteTextLines(file, CreditsWithTester(ReadTextLines(file), pilotName));
+  WriteTextLines(paths.WritePath("DATA\\Credits.dat"),
+                 CreditsWithTester(ReadTextLines(paths.Resolve("DATA\\Credits.dat")), pilotName));
 }
 
 int EncyclopediaEntries(size_t topic, int mission) {
@@ -158,7 +165,7 @@ std::vector<std::string> EncyclopediaPage(const std::vector<std::string>& source
 }
 
 void ExportEncyclopedia(const GamePaths& paths, int mission) {
-  MakeDirectory(paths.Resolve("HTML"));
+  MakeDirectory(paths.WritePath("HTML"));
   for (size_t t = 0; t < kEncyclopediaTopics.size(); ++t) {
     const int n = EncyclopediaEntries(t, mission);
     std::array<std::vector<std::string>, kEncyclopediaLanguages.size()> sources;
@@ -168,7 +175,7 @@ void ExportEncyclopedia(const GamePaths& paths, int mission) {
     }
     for (size_t l = 0; l < sources.size(); ++l) {
       const std::string base = std::string(kEncyclopediaTopics[t]) + " " + std::string(kEncyclopediaLanguages[l]);
-      WriteTextLines(paths.Resolve("HTML\\" + base + ".htm"), EncyclopediaPage(sources[l], n));
+      WriteTextLines(paths.WritePath("HTML\\" + base + ".htm"), EncyclopediaPage(sources[l], n));
     }
   }
 }

@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/DataLayout.h"
 #include "platform/Errors.h"
+#include "platform/Gamepad.h"
 #include "platform/InputRecorder.h"
 #include "platform/PngWriter.h"
 #include "platform/ScriptedInput.h"
@@ -21,7 +23,7 @@
 #include "platform/SoundDevice.h"
 #include "audio/WaveList.h"
 #include "shell/FrameLoop.h"
-#include "shell/HeadlessRig.h"
+#include "shell/HeadlessRun.h"
 #include "shell/Options.h"
 #include "shell/StateDump.h"
 #include "world/MissionStart.h"
@@ -80,6 +82,7 @@ class ScriptedOverlay final : public InputDevice {
     state.mouseDy += scripted.mouseDy;
   }
   bool IsActive() const override { return real_.IsActive(); }
+  void SetGamepadActionKeys(const std::array<uint8_t, 15>& keys) override { real_.SetGamepadActionKeys(keys); }
 
  private:
   InputDevice& real_;
@@ -97,43 +100,23 @@ void StartRequestedMission(Game& game, const GameOptions& o) {
   }
 }
 
-// Hands everything through and keeps the window events of the last message pass, so that the
-// recorder can write them with the frame that follows.
-class RecordingInput final : public InputDevice {
- public:
-  explicit RecordingInput(InputDevice& inner) : inner_(inner) {}
-  void PumpEvents(std::vector<InputEvent>& out) override {
-    const size_t first = out.size();
-    inner_.PumpEvents(out);
-    pumped_.insert(pumped_.end(), out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
-  }
-  void Poll(InputState& state) override { inner_.Poll(state); }
-  bool IsActive() const override { return inner_.IsActive(); }
-  std::vector<InputEvent> TakeEvents() { return std::exchange(pumped_, {}); }
-
- private:
-  InputDevice& inner_;
-  std::vector<InputEvent> pumped_;
-};
-
 }  // namespace
 
 int RunHeadless(const GameOptions& o) {
-  HeadlessRig rig;
-  if (!o.input.empty()) rig.input = ScriptedInput::FromFile(o.input.string());
-  ScriptedInput& input = rig.input;
-  VirtualClock& clock = rig.clock;
-  Platform platform =
-      rig.MakePlatform(o.root.empty() ? GamePaths::ProgramDirectory() : o.root, o.seed != 0 ? o.seed : 1);
-  // The headless device plays nothing and records every call.
-  SoundDevice sound(SoundBackend::Headless);
-  const std::string missingSounds = LoadWaveList(sound, platform.paths);
-  if (!missingSounds.empty()) std::cerr << "orbane: " << missingSounds << "\n";
-  platform.sound = &sound;
-  Game game(platform);
-  StartUp(game);
-  StartRequestedMission(game, o);
-
+  const UserDirectory dirs(LocateDataLayout(SystemLayoutInputs(o.root)));
+  if (!dirs.Saving()) std::cerr << "orbane: " << dirs.Notice() << "\n";
+  HeadlessRunOptions ro;
+  ro.root = dirs.Layout().data;
+  ro.paths = dirs.Paths();
+  ro.seed = o.seed != 0 ? o.seed : 1;
+  ro.tickMs = o.tickMs;
+  ro.mission = o.mission;
+  if (!o.input.empty()) ro.script = ReadInputScript(o.input.string());
+  HeadlessRun run(ro);
+  if (!run.MissingSounds().empty()) std::cerr << "orbane: " << run.MissingSounds() << "\n";
+  // A mission whose files are broken leaves the game where it was, with one message saying why.
+  if (!run.StartError().empty())
+    std::cerr << "orbane: mission " << o.mission << " cannot start: " << run.StartError() << "\n";
   // A headless run without a frame count would never end on its own; it stops when the script has
   // nothing more to say or the game shuts down.
   std::ofstream stats;
@@ -141,22 +124,12 @@ int RunHeadless(const GameOptions& o) {
     stats.open(o.stats, std::ios::binary | std::ios::trunc);
     if (!stats) throw GameError("cannot write " + o.stats.string());
   }
-  const int64_t frames = o.frames >= 0 ? o.frames : static_cast<int64_t>(input.LastScheduledFrame()) + 1;
-  // The mixer runs as a sound card would, a frame's worth at a time, so that short sounds end and
-  // the dump's list of sounds playing means what it says.
-  std::vector<float> mixed(static_cast<size_t>(sound.OutputRate()) * std::min<uint32_t>(o.tickMs, 1000) / 1000 * 2);
+  const int64_t frames = o.frames >= 0 ? o.frames : static_cast<int64_t>(run.input().LastScheduledFrame()) + 1;
   for (int64_t f = 1; f <= frames; ++f) {
-    // The scripted events of frame f reach the form in the message pass just before it, as the
-    // real loop's pass at the end of one frame delivers what the next frame then polls.
-    input.BeginFrame(static_cast<uint64_t>(f));
-    MessagePass(game);
-    if (game.shell.Terminating) break;
-    clock.Advance(o.tickMs);
-    Vypocet(game);
-    if (!mixed.empty()) sound.Render(mixed.data(), static_cast<int>(mixed.size() / 2));
-    if (stats.is_open() && f % 1000 == 0) WriteStatsLine(stats, f, game);
+    if (!run.Frame()) break;
+    if (stats.is_open() && f % 1000 == 0) WriteStatsLine(stats, f, run.game());
   }
-  WriteDump(game, o.dumpState);
+  WriteDump(run.game(), o.dumpState);
   return 0;
 }
 
@@ -183,8 +156,13 @@ int RunWindowed(const GameOptions& o) {
   backend.SetKeepFrames(!o.screenshot.empty());
   DrawSurface surface(backend);
   SystemClock clock;
+  const UserDirectory dirs(LocateDataLayout(SystemLayoutInputs(o.root)));
   // Without the joystick subsystem the first joystick is never seen; a failure only means none.
-  SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  // The game controller layer brings SDL's mapping database and SDL_GAMECONTROLLERCONFIG; the
+  // player's own mappings file comes before any device is opened.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  if (const std::string bad = LoadGamepadMappings(dirs.Paths().Resolve(kGamepadMappingsFile)); !bad.empty())
+    std::cerr << "orbane: " << bad << "\n";
   SdlInput sdlInput;
   ScriptedInput script = o.input.empty() ? ScriptedInput() : ScriptedInput::FromFile(o.input.string());
   ScriptedOverlay overlay(sdlInput, script);
@@ -205,7 +183,12 @@ int RunWindowed(const GameOptions& o) {
   platform.surface = &surface;
   platform.input = &input;
   platform.clock = &clock;
-  platform.paths = GamePaths(o.root.empty() ? GamePaths::ProgramDirectory() : o.root);
+  if (!dirs.Saving()) {
+    std::cerr << "orbane: " << dirs.Notice() << "\n";
+    // Scripted runs have nobody to click the box away.
+    if (o.frames < 0) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, kGameCaption, dirs.Notice().c_str(), window.Window());
+  }
+  platform.paths = dirs.Paths();
   platform.fixedSeed = o.seed;
   // No sound card is no reason not to play: the game runs silent and says so once.
   SoundDevice sound(SoundBackend::Sdl);
@@ -226,6 +209,8 @@ int RunWindowed(const GameOptions& o) {
     if (recorder) recorder->RecordFrame(static_cast<uint64_t>(f), input.TakeEvents(), game.shell.Input);
     script.BeginFrame(static_cast<uint64_t>(f + 1));
     MessagePass(game);
+    if (sdlInput.TakeFullscreenToggle() && window.SetFullscreen(!window.Fullscreen()))
+      sdlInput.SetRelativeMouse(window.Fullscreen());
   }
   if (!game.shell.Terminating) ShutDown(game);
   if (!o.screenshot.empty()) {

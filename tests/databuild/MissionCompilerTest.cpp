@@ -57,8 +57,7 @@ const json kEntities = json::parse(R"({
     {"template": "tank", "Id": 77, "X": 1000, "Y": 2000, "Heading": 180, "Score": 5},
     {"template": "tank", "Id": 78, "X": 10, "Y": 20, "Weapon": {"base": "gun", "Ammo": 12},
      "Route": [[-1, -1], [300, 400]], "CheckpointIndex": 1, "WanderArea": [0, 0, 100, 100], "HitPoints": 3}
-  ],
-  "checkpoints": [{"X": 100, "Y": 200, "Radius": 300}, {"X": 500, "Y": 600, "Radius": 10, "Flags": 128}]
+  ]
 })");
 
 EntityFileData ReadEnt(const fs::path& file) {
@@ -105,9 +104,14 @@ TEST(MissionCompiler, TemplatesAndOverridesBecomeEntityBlocks) {
   EXPECT_EQ(TPoint(b.DestX, b.DestY), TPoint(300, 400));
   EXPECT_EQ(b.WanderArea, (WanderRect{0, 0, 100, 100}));
 
-  ASSERT_EQ(ent.checkpoints.size(), 2u);
-  EXPECT_EQ(ent.checkpoints[0], (CheckpointRecord{100, 200, 90000, kCheckpointCurrent}));
-  EXPECT_EQ(ent.checkpoints[1], (CheckpointRecord{500, 600, 100, 128}));
+  // Checkpoints (only a checkpoint-route mission's own file may carry them): the radius squared,
+  // the first current unless told otherwise.
+  const EntityFileData route = CompileEntityFile(
+      json::parse(R"({"checkpoints": [{"X": 100, "Y": 200, "Radius": 300}, {"X": 500, "Y": 600, "Radius": 10, "Flags": 128}]})"),
+      ParseTemplates(kTemplates, "templates"), "route");
+  ASSERT_EQ(route.checkpoints.size(), 2u);
+  EXPECT_EQ(route.checkpoints[0], (CheckpointRecord{100, 200, 90000, kCheckpointCurrent}));
+  EXPECT_EQ(route.checkpoints[1], (CheckpointRecord{500, 600, 100, 128}));
 
   const std::vector<uint8_t> ech = ReadBinaryFile(t.Out() / "MISSIONS" / "Mission12.ech");
   const MissionFileData mission = ReadMissionFile(ech.data(), ech.size(), "Mission12.ech");
@@ -154,8 +158,15 @@ TEST(MissionCompiler, MistakesInSourcesAreNamed) {
        "needs at least one point"},
       {"route index past the route", [](json&, json&, json& e) { e["entities"][1]["CheckpointIndex"] = 2; },
        "CheckpointIndex lies past the route"},
-      {"checkpoint without radius", [](json&, json&, json& e) { e["checkpoints"][0].erase("Radius"); },
+      {"checkpoint without radius", [](json&, json&, json& e) { e["checkpoints"] = {{{"X", 1}, {"Y", 2}}}; },
        "checkpoints[0]: X, Y and Radius are needed"},
+      {"checkpoints outside a route mission's own file",
+       [](json&, json&, json& e) { e["checkpoints"] = {{{"X", 1}, {"Y", 2}, {"Radius", 3}}}; },
+       "entities14.json: requirement checkpoints"},
+      {"unknown requirement", [](json&, json& m, json&) { m["requirements"] = {{"pad", 77}}; },
+       "requirements: unknown requirement \"pad\""},
+      {"requirement not met", [](json&, json& m, json&) { m["requirements"] = {{"ids", {{"90", "the convoy"}}}}; },
+       "mission12.json): requirement ids.90 (the convoy): no entity file of the mission holds Id 90"},
       {"bar inside an objective", [](json&, json& m, json&) { m["objectives"][0]["en"] = "a|b"; },
        "objectives[0]: a text holds no bar"},
       {"start entity nowhere", [](json&, json& m, json&) { m["player"]["StartEntityId"] = 5; },

@@ -1,0 +1,35 @@
+#include "pilot/MissionPlans.h"
+
+#include <iterator>
+
+namespace orbane::pilot {
+namespace {
+
+struct Entry {
+  int mission;
+  Plan (*make)();
+};
+
+constexpr Entry kPlans[] = {
+    {1, Mission1Plan}, {2, Mission2Plan}, {3, Mission3Plan}, {4, Mission4Plan}, {5, Mission5Plan}, {6, Mission6Plan},
+};
+
+}  // namespace
+
+std::optional<Plan> PlanFor(int mission) {
+  for (const Entry& e : kPlans)
+    if (e.mission == mission) return e.make();
+  return std::nullopt;
+}
+
+std::vector<int> MissionsWithPlans() {
+  std::vector<int> missions;
+  for (const Entry& e : kPlans) missions.push_back(e.mission);
+  return missions;
+}
+
+std::vector<Step> Opening(uint64_t waitFrames) {
+  return {{"wait for the opening talk", Idle(), Frames(waitFrames)}, {"take the pause off", Unpause(), Unpaused(), 200}};
+}
+
+}  // namespace orbane::pilot

@@ -1,0 +1,28 @@
+#pragma once
+// Every mission's plan for the test pilot. Each group of missions has its own file
+// (MissionPlans1to6.cpp, MissionPlans7to8.cpp, ...) with one function per mission; a new plan is
+// declared here and gets its row in the table in MissionPlans.cpp.
+#include <optional>
+#include <vector>
+
+#include "pilot/Pilot.h"
+
+namespace orbane::pilot {
+
+// A fresh plan (its behaviours keep their own state while flown) for the mission, or none.
+std::optional<Plan> PlanFor(int mission);
+// The missions that have a plan, in order.
+std::vector<int> MissionsWithPlans();
+
+// The steps every mission that starts paused begins with: wait while the opening talk runs, then
+// take the pause off.
+std::vector<Step> Opening(uint64_t waitFrames = 300);
+
+Plan Mission1Plan();
+Plan Mission2Plan();
+Plan Mission3Plan();
+Plan Mission4Plan();
+Plan Mission5Plan();
+Plan Mission6Plan();
+
+}  // namespace orbane::pilot
