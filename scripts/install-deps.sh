@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libgtest-dev libbenchmark-dev
   xvfb xauth
   xdg-utils
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in the normal build, once with the address and
 # undefined-behaviour sanitizers. Tests that need a display run under Xvfb when none is set.
+# Then every fuzz target runs a few seconds over its corpus, and every mission a short soak in
+# the sanitizer build (scripts/fuzz.sh and scripts/soak.py run longer on request).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -28,3 +30,6 @@ run_ctest build
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORBANE_SANITIZE=ON -DORBANE_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
+
+scripts/fuzz.sh 3
+python3 scripts/soak.py --build build-asan --frames 2000

@@ -27,8 +27,19 @@ SoundSourceTable InitialSoundSources() {
   return t;
 }
 
-void PlaySound(AudioState& audio, std::string_view name) {
+namespace {
+
+void LogPlay(AudioState& audio, std::string_view name) {
+  // Dropping half at a time keeps the cost per play constant.
+  if (audio.PlayLog.size() >= 2 * AudioState::kPlayLogKept)
+    audio.PlayLog.erase(audio.PlayLog.begin(), audio.PlayLog.end() - AudioState::kPlayLogKept);
   audio.PlayLog.emplace_back(name);
+}
+
+}  // namespace
+
+void PlaySound(AudioState& audio, std::string_view name) {
+  LogPlay(audio, name);
   if (!audio.device) return;
   const int position = audio.device->IndexOf(name);
   if (position >= 0) audio.device->Play(position);
@@ -37,10 +48,10 @@ void PlaySound(AudioState& audio, std::string_view name) {
 void PlaySound(AudioState& audio, int position) {
   if (audio.device) {
     if (position < 0 || position >= audio.device->Count()) return;
-    audio.PlayLog.push_back(audio.device->Name(position));
+    LogPlay(audio, audio.device->Name(position));
     audio.device->Play(position);
   } else if (position >= 0 && position < kWaveCount) {
-    audio.PlayLog.emplace_back(WaveListTable()[static_cast<size_t>(position)].name);
+    LogPlay(audio, WaveListTable()[static_cast<size_t>(position)].name);
   }
 }
 

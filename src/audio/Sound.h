@@ -37,7 +37,9 @@ SoundSourceTable InitialSoundSources();
 
 struct AudioState {
   SoundDevice* device = nullptr;
-  // Every one-shot play (named, by position, placed, ambient) in order, for the state dump and tests.
+  // The one-shot plays (named, by position, placed, ambient) in order, for the state dump and tests:
+  // the last kPlayLogKept at least, as a long session must not keep every sound it ever played.
+  static constexpr size_t kPlayLogKept = 4096;
   std::vector<std::string> PlayLog;
   float FrequencyScale = 1.0f;
   int EffectsVolumeRow = 1;

@@ -30,6 +30,8 @@ void JpegErrorExit(j_common_ptr cinfo) {
 
 void JpegSilence(j_common_ptr, int) {}
 
+constexpr uint64_t kMaxJpegPixels = 16u * 1024 * 1024;
+
 // Returns nullptr on success, else the decoder's message (owned by trap).
 const char* DecodeInto(const uint8_t* data, size_t size, JpegErrorTrap& trap, jpeg_decompress_struct& cinfo,
                        std::vector<uint8_t>& rgb, int& width, int& height) {
@@ -47,6 +49,13 @@ const char* DecodeInto(const uint8_t* data, size_t size, JpegErrorTrap& trap, jp
   jpeg_start_decompress(&cinfo);
   width = static_cast<int>(cinfo.output_width);
   height = static_cast<int>(cinfo.output_height);
+  // The header alone decides the size; a made-up one must not ask for gigabytes. The launcher's
+  // picture fills a window of a few hundred pixels.
+  if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxJpegPixels) {
+    jpeg_destroy_decompress(&cinfo);
+    std::snprintf(trap.message, sizeof trap.message, "picture of %d x %d pixels is too large", width, height);
+    return trap.message;
+  }
   rgb.resize(static_cast<size_t>(width) * height * 3);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = rgb.data() + static_cast<size_t>(cinfo.output_scanline) * width * 3;

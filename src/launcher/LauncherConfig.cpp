@@ -116,7 +116,7 @@ LauncherConfig ParseLauncherConfig(const std::vector<std::string>& lines) {
   const std::string closeText = TrimSpaces(in.Read());
   const std::optional<int> close = ParseConfigInteger(closeText);
   if (!close) {
-    config.error = "'" + closeText + "' is not a valid integer value";
+    config.error = "Launcher.ini, line 3: '" + closeText + "' is not a valid integer value";
     return config;
   }
   config.closeAfterLaunch = *close > 0;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iostream>
 #include <string>
 
 #include "audio/Radio.h"
@@ -210,7 +211,15 @@ void MarkObjectiveDone(Game& g, size_t line) {
 
 void LoadTalk(Game& g, std::string_view name) {
   const std::string file = "MISSIONS\\Mission" + std::string(name) + ".tlk";
-  for (std::string& line : ReadTextLines(g.paths().Resolve(file))) g.mission.TalkQueue.push_back(std::move(line));
+  int number = 0;
+  for (std::string& line : ReadTextLines(g.paths().Resolve(file))) {
+    ++number;
+    // Without its two codes a line is spoken at once, of no kind, its first letters taken for
+    // codes: queued as it is read, but a fault in the file the maintainer is told of.
+    if (line.size() < 2 || CodeOf(line[0]) == 0 || CodeOf(line[1]) == 0)
+      std::cerr << "orbane: " << file << ", line " << number << ": no time and kind code at its start\n";
+    g.mission.TalkQueue.push_back(std::move(line));
+  }
 }
 
 void TalkStep(Game& g, uint32_t unit, int64_t elapsed) {

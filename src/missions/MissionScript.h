@@ -31,7 +31,8 @@ void GrantAward(Game& game, int award);
 // Line i (0-based) of the objectives becomes done; a line already done, or past the end, stays.
 void MarkObjectiveDone(Game& game, size_t line);
 // Appends every line of "MISSIONS\Mission" + name + ".tlk" to the talk queue. A missing file
-// throws GameError, as any missing data file does.
+// throws GameError, as any missing data file does; a line without its time and kind codes is
+// queued as it stands and named (file and line) on the error stream.
 void LoadTalk(Game& game, std::string_view name);
 // Shows the first queued talk line once its time code x unit is below elapsed; one line a frame.
 void TalkStep(Game& game, uint32_t unit, int64_t elapsed);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/AtomicWrite.h"
 #include "platform/Errors.h"
 
 namespace orbane {
@@ -104,38 +105,13 @@ std::vector<std::string> ReadTextLines(const fs::path& file) {
   return lines;
 }
 
-namespace {
-
-void WriteAtomically(const fs::path& file, const char* data, size_t size) {
-  const fs::path tmp = file.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) throw GameError("cannot create " + tmp.string() + ": " + std::strerror(errno));
-    out.write(data, static_cast<std::streamsize>(size));
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      throw GameError("cannot write " + file.string());
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, file, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    throw GameError("cannot replace " + file.string() + ": " + ec.message());
-  }
-}
-
-}  // namespace
-
 void WriteTextLines(const fs::path& file, const std::vector<std::string>& lines) {
   std::string all;
   for (const auto& l : lines) {
     all += l;
     all += "\r\n";
   }
-  WriteAtomically(file, all.data(), all.size());
+  WriteFileAtomically(file, all);
 }
 
 std::vector<uint8_t> ReadBinaryFile(const fs::path& file) {
@@ -147,7 +123,7 @@ std::vector<uint8_t> ReadBinaryFile(const fs::path& file) {
 }
 
 void WriteBinaryFile(const fs::path& file, const std::vector<uint8_t>& bytes) {
-  WriteAtomically(file, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 int32_t ParseDecimalLine(const std::string& text, const fs::path& file, int lineNumber) {

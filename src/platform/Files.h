@@ -42,8 +42,8 @@ class GamePaths {
 // Text files are Windows-1250 bytes with CR LF line ends. Reading accepts LF alone as well and
 // keeps the bytes as they are. Throws GameError naming the file when it cannot be read.
 std::vector<std::string> ReadTextLines(const std::filesystem::path& file);
-// Writes every line followed by CR LF through a temporary file renamed over the old one, so a
-// crash or a full disk never leaves the file truncated. Throws GameError on failure.
+// Writes every line followed by CR LF through WriteFileAtomically: a crash or a full disk never
+// leaves the file cut short. Throws GameError on failure.
 void WriteTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
 std::vector<uint8_t> ReadBinaryFile(const std::filesystem::path& file);

@@ -82,6 +82,9 @@ std::string ParseArguments(std::string_view verb, std::string_view rest, ScriptA
     if (rest.size() < 2) return "type needs text";
     action.verb = ScriptVerb::kType;
     action.text = TypedCharsFromUtf8(rest.substr(1));
+    // Text with nothing the keyboard can type would be a line that does nothing, and one that
+    // could not be written back.
+    if (action.text.empty()) return "type has no character the game can type";
     return "";
   } else if (verb == "close") {
     action.verb = ScriptVerb::kClose;

@@ -148,6 +148,11 @@ WaveData DecodeWav(const std::vector<uint8_t>& bytes, const std::string& what) {
   w.rate = wav.freq;
   w.channels = wav.channels;
   std::string bad;
+  // No encoding we take packs more than four samples into a byte; a header that makes the decoder
+  // hand back far more than that describes samples the file does not hold.
+  if (static_cast<uint64_t>(len) > 8 * static_cast<uint64_t>(bytes.size()) + 1024)
+    bad = "the header promises " + std::to_string(len) + " bytes of samples in a file of " +
+          std::to_string(bytes.size());
   if (wav.channels != 1 && wav.channels != 2) bad = "only mono and stereo recordings are supported";
   if (wav.freq <= 0) bad = "no sample rate";
   const int bytesPer = SDL_AUDIO_BITSIZE(wav.format) / 8;

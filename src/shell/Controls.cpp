@@ -37,10 +37,17 @@ ControlsFile ReadControls(const std::filesystem::path& file) {
   };
   auto number = [&](int n) { return ParseDecimalLine(line(n), file, n); };
   ControlsFile c;
-  c.HighestMission = static_cast<uint8_t>(number(1) & 0xFF);
+  // A mission count past what a byte holds still means "everything reached"; it must not wrap
+  // round to the first missions.
+  c.HighestMission = static_cast<uint8_t>(std::clamp(number(1), 0, 255));
   int n = 2;
   for (const KeyBindingItem& item : kKeyBindingItems) {
-    c.keys.*item.key = static_cast<uint8_t>(number(n) & 0xFF);
+    // A number outside the byte is no key at all; the low byte would bind some unrelated key.
+    const int code = number(n);
+    if (code < 0 || code > 255)
+      throw GameError(file.string() + ", line " + std::to_string(n) + ": " + std::to_string(code) +
+                      " is not a key (scan codes are 0 to 255)");
+    c.keys.*item.key = static_cast<uint8_t>(code);
     ++n;
   }
   c.keys.JoystickEnabled = line(16) == "0" ? 0 : 1;

@@ -56,8 +56,9 @@ struct ControlsFile {
 };
 
 // Reads the 17 lines. A missing file, a missing line or a line other than the joystick switch that
-// is not a decimal integer throws GameError naming the file and the line. Scan codes and the highest
-// mission are bytes; the inertia is kept within 1..10, as the flight model takes its square root.
+// is not a decimal integer throws GameError naming the file and the line, as does a scan code outside
+// 0..255. The highest mission is kept within 0..255 and the inertia within 1..10, as the flight
+// model takes its square root.
 ControlsFile ReadControls(const std::filesystem::path& file);
 // The 17 lines for these values (the joystick switch as "1" or "0").
 std::vector<std::string> ControlsLines(const KeyBindings& keys, uint8_t highestMission);

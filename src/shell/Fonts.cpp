@@ -1,11 +1,14 @@
 #include "shell/Fonts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "world/GraphicsDb.h"
 
 namespace orbane {
 namespace {
+
+constexpr int32_t kMaxGlyphSize = 1024;
 
 int32_t Get32(const std::vector<uint8_t>& b, size_t at) {
   return static_cast<int32_t>(static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
@@ -29,13 +32,17 @@ bool LoadFont(BitmapFont& font, const GamePaths& paths, DrawSurface& surface, st
   const int32_t count = Get32(sizes, 0);
   const int32_t first = Get32(sizes, 4);
   if (count <= 0 || count > 65536 || sizes.size() < 12 + static_cast<size_t>(count) * 8) return false;
+  // Characters are bytes: a font that starts outside them has no glyph the game can ask for, and
+  // its first code would overflow every look-up.
+  if (first < 0 || first > 255) return false;
   if (LoadImage(font.image, db, paths, surface, kFormatA4R4G4B4, "font") != vtd::kOk) return false;
   font.first = first;
   font.advance.resize(static_cast<size_t>(count));
   font.height.resize(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
-    font.advance[static_cast<size_t>(i)] = Get32(sizes, 12 + static_cast<size_t>(i) * 8);
-    font.height[static_cast<size_t>(i)] = Get32(sizes, 16 + static_cast<size_t>(i) * 8);
+    // Widths are summed along a text; a made-up size must not overflow the sum.
+    font.advance[static_cast<size_t>(i)] = std::clamp(Get32(sizes, 12 + static_cast<size_t>(i) * 8), 0, kMaxGlyphSize);
+    font.height[static_cast<size_t>(i)] = std::clamp(Get32(sizes, 16 + static_cast<size_t>(i) * 8), 0, kMaxGlyphSize);
   }
   return true;
 }

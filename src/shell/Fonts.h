@@ -31,8 +31,9 @@ constexpr char kMainFontFile[] = "GRAPHICS\\OrbaneFont.fnt";
 constexpr char kDigitsFontFile[] = "GRAPHICS\\Digits.fnt";
 constexpr char kNoNameFontFile[] = "GRAPHICS\\NoName.fnt";
 
-// Loads a font file; a file that cannot be read, or lacks either record, leaves the font unloaded
-// (every text drawn with it is then invisible). Returns whether it loaded.
+// Loads a font file; a file that cannot be read, lacks either record or starts at a code outside
+// 0..255 leaves the font unloaded (every text drawn with it is then invisible). Glyph sizes are
+// kept within 0..1024 pixels. Returns whether it loaded.
 bool LoadFont(BitmapFont& font, const GamePaths& paths, DrawSurface& surface, std::string_view gamePath);
 void UnloadFont(BitmapFont& font, DrawSurface& surface);
 // Both fonts from their files (or both from the cheat font while it is active).

@@ -133,13 +133,20 @@ void StoreName(Game& g, bool closedWithEnter) {
     if (g.pilots.Current < RowCount(*list)) list->Options[static_cast<size_t>(g.pilots.Current)] = name;
 }
 
-void SaveSettingsFromMenus(Game& g) {
-  g.settings.ResolutionIndex = std::max(1, Value(g, menu_id::kResolutionList));
+// A pilot or settings file that cannot be saved (disk full, read-only directory) is reported on
+// the menus; the old file stays as it was and the player goes on.
+template <typename Step>
+void SaveOrReport(Game& g, Step&& step) {
   try {
-    SaveSettings(g.paths().WritePath("DATA\\Settings.dat"), g.settings);
+    step();
   } catch (const GameError& e) {
     ReportMenuError(g, e.what());
   }
+}
+
+void SaveSettingsFromMenus(Game& g) {
+  g.settings.ResolutionIndex = std::max(1, Value(g, menu_id::kResolutionList));
+  SaveOrReport(g, [&] { SaveSettings(g.paths().WritePath("DATA\\Settings.dat"), g.settings); });
 }
 
 void SetMusicVolume(Game& g) {
@@ -549,7 +556,7 @@ bool RunMenuAction(Game& g, SOvl& item) {
       ScrollDown(g, TextList(g));
       break;
     case 18:
-      SelectPilot(g.pilots, g.paths(), Value(g, menu_id::kPilotList) - 1);
+      SaveOrReport(g, [&] { SelectPilot(g.pilots, g.paths(), Value(g, menu_id::kPilotList) - 1); });
       ShowCurrentPilot(g, true);
       break;
     case 19:
@@ -578,7 +585,9 @@ bool RunMenuAction(Game& g, SOvl& item) {
       SaveSettingsFromMenus(g);
       break;
     case 43: {
-      AddPilot(g.pilots, g.paths(), PickText(kNewPlayer, g.settings.Language));
+      const size_t before = g.pilots.PilotLines.size();
+      SaveOrReport(g, [&] { AddPilot(g.pilots, g.paths(), PickText(kNewPlayer, g.settings.Language)); });
+      if (g.pilots.PilotLines.size() == before) break;  // the current pilot's record could not be saved
       ShowCurrentPilot(g, !CreditsShown(g));
       if (SOvl* list = FindMenuItem(g.world, menu_id::kPilotList))
         list->TopIndex = static_cast<uint16_t>(std::max(1, RowCount(*list) - 2));
@@ -636,7 +645,9 @@ bool RunMenuAction(Game& g, SOvl& item) {
       }
       break;
     case 60:
-      if (DeletePilot(g.pilots, g.paths())) ShowCurrentPilot(g, true);
+      SaveOrReport(g, [&] {
+        if (DeletePilot(g.pilots, g.paths())) ShowCurrentPilot(g, true);
+      });
       CloseDeleteConfirmation(g);
       break;
     case 61:

@@ -21,6 +21,7 @@ const char kGameUsage[] =
     "  --screenshot FILE.png  write the last presented picture as PNG when the run ends\n"
     "  --mission N            start mission N at once\n"
     "  --record FILE          write this session's input as an input script (replay with --input)\n"
+    "  --stats FILE           headless: every 1000 frames one JSON line of resident memory and list sizes\n"
     "  --version              print the version and end\n"
     "  --help                 print this list and end\n";
 
@@ -76,6 +77,9 @@ bool ParseGameOptions(int argc, char** argv, GameOptions& o, std::string& error)
     } else if (a == "--record") {
       if (!value(v)) return false;
       o.record = v;
+    } else if (a == "--stats") {
+      if (!value(v)) return false;
+      o.stats = v;
     } else if (a == "--root") {
       if (!value(v)) return false;
       o.root = v;

@@ -20,6 +20,7 @@ struct GameOptions {
   std::filesystem::path screenshot;
   std::filesystem::path root;
   std::filesystem::path record;  // where a windowed session's input is written as an input script
+  std::filesystem::path stats;   // headless: where the run's memory and list sizes are logged
   int mission = 0;
 };
 

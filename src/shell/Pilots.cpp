@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
@@ -128,7 +129,13 @@ void LoadPilotRecord(PilotsState& s, const GamePaths& paths) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     s.EarnedAwards.fill(0);
-    SavePilotRecord(s, paths);
+    // The clear record is written at every later save too; a directory that takes no file now
+    // must not keep the pilot from flying.
+    try {
+      SavePilotRecord(s, paths);
+    } catch (const GameError& e) {
+      std::cerr << "orbane: " << e.what() << "\n";
+    }
     return;
   }
   const std::vector<uint8_t> bytes = ReadBinaryFile(file);

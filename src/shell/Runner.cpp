@@ -1,6 +1,7 @@
 // The two ways the game runs: in its window on the real devices, or headless on a virtual clock
 // with scripted input, drawing into a recorder.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,6 +36,28 @@ void WriteDump(const Game& game, const std::filesystem::path& file) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << DumpState(game).dump(2) << "\n";
   if (!out) throw GameError("cannot write " + file.string());
+}
+
+// The resident set of this process in kilobytes, 0 where /proc cannot tell.
+int64_t ResidentKb() {
+  std::ifstream statm("/proc/self/statm");
+  int64_t pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// One line of a long run's log: whether memory stays flat and every list stays bounded.
+void WriteStatsLine(std::ostream& out, int64_t frame, Game& game) {
+  const nlohmann::json d = DumpState(game);
+  nlohmann::json j;
+  j["Frame"] = frame;
+  j["ResidentKb"] = ResidentKb();
+  for (const char* key : {"GameState", "MissionNumber", "Paused", "ProjectileCount", "EffectCount", "CratersInUse"})
+    if (d.contains(key)) j[key] = d[key];
+  for (const char* key : {"EntityList", "MessageLog", "TalkQueue", "PivotList", "MissionCheckpointList", "SoundsPlayed"})
+    if (d.contains(key) && d[key].is_array()) j[key] = d[key].size();
+  j["DrawCalls"] = game.surface().Recorder() ? game.surface().Recorder()->calls.size() : 0;
+  out << j.dump() << "\n" << std::flush;
 }
 
 // A real window driven by a script as well: the devices and the script both count, so that
@@ -96,9 +119,16 @@ int RunHeadless(const GameOptions& o) {
     std::cerr << "orbane: mission " << o.mission << " cannot start: " << run.StartError() << "\n";
   // A headless run without a frame count would never end on its own; it stops when the script has
   // nothing more to say or the game shuts down.
+  std::ofstream stats;
+  if (!o.stats.empty()) {
+    stats.open(o.stats, std::ios::binary | std::ios::trunc);
+    if (!stats) throw GameError("cannot write " + o.stats.string());
+  }
   const int64_t frames = o.frames >= 0 ? o.frames : static_cast<int64_t>(run.input().LastScheduledFrame()) + 1;
-  for (int64_t f = 1; f <= frames; ++f)
+  for (int64_t f = 1; f <= frames; ++f) {
     if (!run.Frame()) break;
+    if (stats.is_open() && f % 1000 == 0) WriteStatsLine(stats, f, run.game());
+  }
   WriteDump(run.game(), o.dumpState);
   return 0;
 }

@@ -18,16 +18,19 @@ SettingsState ReadSettings(const std::filesystem::path& file) {
   };
   auto number = [&](int n) { return ParseDecimalLine(line(n), file, n); };
   SettingsState s;
-  s.InitialState = static_cast<uint8_t>(number(1) & 0xFF);
+  // The game writes "1", the title screen; a state it does not have would show nothing at all.
+  const int initial = number(1);
+  s.InitialState = static_cast<uint8_t>(initial >= 1 && initial <= 4 ? initial : 1);
   s.ScreenWidth = number(2);
   s.ScreenHeight = number(3);
   // Anything but "16" means 32-bit colour.
   s.ColorDepth = line(4) == "16" ? 16 : 32;
-  // The game never writes values outside these ranges; clamping keeps every table index valid.
-  s.EffectsVolumeRow = static_cast<uint8_t>(std::clamp(number(5) & 0xFF, 1, 10));
-  s.MusicVolumeRow = static_cast<uint8_t>(std::clamp(number(6) & 0xFF, 1, 10));
-  s.GameSpeed = static_cast<uint8_t>(std::clamp(number(7) & 0xFF, 1, 6));
-  s.Language = static_cast<uint8_t>(number(8) & 0xFF);
+  // The game never writes values outside these ranges; clamping the whole value (not its low
+  // byte, which would turn 257 into 1) keeps every table index valid and near what was meant.
+  s.EffectsVolumeRow = static_cast<uint8_t>(std::clamp(number(5), 1, 10));
+  s.MusicVolumeRow = static_cast<uint8_t>(std::clamp(number(6), 1, 10));
+  s.GameSpeed = static_cast<uint8_t>(std::clamp(number(7), 1, 6));
+  s.Language = number(8) == 2 ? 2 : 1;
   // A size no window can have would leave nothing to draw on.
   if (s.ScreenWidth < 320 || s.ScreenWidth > 8192 || s.ScreenHeight < 240 || s.ScreenHeight > 8192)
     throw GameError(file.string() + ": display size " + std::to_string(s.ScreenWidth) + " x " +

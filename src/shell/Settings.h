@@ -41,7 +41,8 @@ constexpr std::array<const char*, 6> kGameSpeedNames = {
     "Flood|Povodeň",   "Hurricane|Hurikán", "Lightning|Blesk"};
 
 // Reads the file. A missing file or a line that is not a decimal integer throws GameError naming
-// the file and line; values outside their ranges are clamped into them.
+// the file and line; values outside their ranges are clamped into them (never wrapped), a start
+// state the game does not have starts at the title and a language other than 2 is English (1).
 SettingsState ReadSettings(const std::filesystem::path& file);
 // Rewrites the file from the values (lines 2 to 4 from the resolution row).
 void SaveSettings(const std::filesystem::path& file, const SettingsState& settings);

@@ -163,8 +163,8 @@ void EscortRemark(Game& g, const SVehicle& escort, int32_t beaconX) {
       "The base should be eastwards!|Základna by měla být na východ!",
       "Are you sure we didn't get lost?|Jste si jistý, že jsme se neztratili?",
       "You didn't get those beacons as a toy...|Ty bóje jste nedostal jako hračku...",
-      "The next time, you should see the map, there is one at our base...|Příště byste se měl kouknout do mapy, na "
-      "základně jedna je...",
+      ("The next time, you should see the map, there is one at our base...|Příště byste se měl kouknout do mapy, na "
+       "základně jedna je..."),
       "Where are you guiding us, Viror?|Kudy nás to táhnete, Ravav?",
   };
   if (static_cast<float>(beaconX) >= escort.X) {

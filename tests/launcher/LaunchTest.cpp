@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "launcher/Launch.h"
@@ -212,6 +213,13 @@ TEST(Launcher, DecodeRejectsGarbage) {
   EXPECT_FALSE(DecodeJpeg({0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3}, p, error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(p.width, 0);
+  // A header that claims 65000 x 65000 pixels must not make the launcher ask for 12 GB.
+  std::ifstream in(std::string(ORBANE_FUZZ_CORPUS) + "/jpeg/huge_header", std::ios::binary);
+  const std::vector<uint8_t> huge((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(huge.empty());
+  EXPECT_FALSE(DecodeJpeg(huge, p, error));
+  EXPECT_EQ(error, "picture of 65000 x 65000 pixels is too large");
+  EXPECT_TRUE(p.rgb.empty());
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ TEST(LauncherConfig, BadCloseLineSkipsTheButtonsButKeepsCaption) {
        {std::vector<std::string>{"m", "Caption", "yes", "Play", "|x|"}, std::vector<std::string>{"m", "Caption"}}) {
     const LauncherConfig c = ParseLauncherConfig(lines);
     ASSERT_TRUE(c.error);
+    EXPECT_EQ(*c.error, "Launcher.ini, line 3: '" + (lines.size() > 2 ? lines[2] : std::string()) +
+                            "' is not a valid integer value");
     EXPECT_EQ(c.caption, "Caption");
     EXPECT_EQ(c.musicDirectoryText, "m");
     EXPECT_TRUE(c.buttons.empty());

@@ -62,11 +62,16 @@ TEST(MissionTalk, OneLineAFrameAndAnEarlierCodeFollowsAtOnce) {
 
 TEST(MissionTalk, LoadAppendsTheFileAndPicksTheLanguage) {
   MissionGame t(5);
-  t.dir.WriteLines("MISSIONS\\Mission16b.tlk", {"abHello|Ahoj", "bcBye|Nashle"});
+  t.dir.WriteLines("MISSIONS\\Mission16b.tlk", {"abHello|Ahoj", "bcBye|Nashle", "a", "?bNo time code"});
   t.g().settings.Language = 2;
   t.m().TalkQueue = {"aeQueued"};
+  ::testing::internal::CaptureStderr();
   LoadTalk(t.g(), "16b");
-  ASSERT_EQ(t.m().TalkQueue.size(), 3u);
+  // Lines without their codes are queued as read, and named once each.
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "orbane: MISSIONS\\Mission16b.tlk, line 3: no time and kind code at its start\n"
+            "orbane: MISSIONS\\Mission16b.tlk, line 4: no time and kind code at its start\n");
+  ASSERT_EQ(t.m().TalkQueue.size(), 5u);
   t.m().TalkQueue.pop_front();
   TalkStep(t.g(), 625, 626);
   EXPECT_EQ(t.g().text.MessageLog.back(), "2Ahoj");

@@ -92,6 +92,7 @@ TEST(InputScript, MalformedLinesNameFileAndLine) {
       {"1 joy up -1", "not in 0..127"},
       {"1 type", "type needs text"},
       {"1 type ", "type needs text"},
+      {"1 type \x8a\x8a\x01", "type has no character the game can type"},  // found by fuzzing
       {"1 close now", "unexpected 'now'"},
   };
   for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "databuild/PlayerFiles.h"
 #include "platform/Errors.h"
@@ -67,6 +68,13 @@ TEST(Controls, JoystickLineAndInertiaRange) {
     EXPECT_EQ(c.keys.JoystickEnabled, t.enabled) << t.joystick;
     EXPECT_EQ(c.keys.InertiaSetting, t.setting) << t.inertia;
   }
+  // The highest mission keeps within a byte: 300 is everything reached, not mission 44.
+  for (const auto& [text, highest] : {std::pair{"300", 255}, std::pair{"-2", 0}, std::pair{"37", 37}}) {
+    std::vector<std::string> lines = kFile;
+    lines[0] = text;
+    dir.WriteLines("DATA\\Controls.dat", lines);
+    EXPECT_EQ(ReadControls(file).HighestMission, highest) << text;
+  }
 }
 
 TEST(Controls, BrokenFilesNameTheFileAndLine) {
@@ -79,7 +87,10 @@ TEST(Controls, BrokenFilesNameTheFileAndLine) {
     const char* message;
   };
   for (const Case& t : {Case{1, "x", "line 1"}, Case{7, "", "line 7"}, Case{15, "4.5", "line 15"},
-                        Case{17, "ten", "line 17"}, Case{0, "", "line 17: missing"}}) {
+                        Case{17, "ten", "line 17"}, Case{0, "", "line 17: missing"},
+                        // The low byte of 256 would bind nothing; of 286 the A key.
+                        Case{5, "256", "line 5: 256 is not a key"}, Case{12, "-1", "line 12: -1 is not a key"},
+                        Case{9, "286", "line 9: 286 is not a key"}}) {
     std::vector<std::string> lines = kFile;
     if (t.line == 0) {
       lines.pop_back();

@@ -257,6 +257,35 @@ TEST_F(MenusTest, PilotsThroughTheMenus) {
   EXPECT_FALSE(Visible(menu_id::kDeleteYes));
 }
 
+TEST_F(MenusTest, FailedSavesSayWhyOnceKeepTheOldFilesAndPlayGoesOn) {
+  Start();
+  const std::vector<std::string> settingsBefore = ReadTextLines(dir.path() / "DATA" / "Settings.dat");
+  // A directory where the temporary files would go stands for a full disk or a read-only
+  // directory (which the test cannot make when it runs as root).
+  for (const char* blocked : {"Settings.dat.tmp", "First.etr.tmp"}) fs::create_directories(dir.path() / "DATA" / blocked);
+  Click(menu_id::kSettings);  // the language button is on the settings page
+  struct Case {
+    int click;
+    const char* file;
+  };
+  for (const Case& c : {Case{menu_id::kLanguage, "Settings.dat"}, Case{43, "First.etr"}}) {
+    g().menus.LastError.clear();
+    Click(c.click);
+    EXPECT_EQ(g().shell.GameState, kStateMenus);
+    const std::string& e = g().menus.LastError;
+    EXPECT_EQ(e.find("cannot save "), 0u) << e;
+    EXPECT_NE(e.find(c.file), std::string::npos) << e;
+  }
+  EXPECT_EQ(ReadTextLines(dir.path() / "DATA" / "Settings.dat"), settingsBefore);
+  // No new pilot without the current one's record saved: the name field stays closed.
+  EXPECT_EQ(Rows(menu_id::kPilotList).size(), 2u);
+  EXPECT_FALSE(Item(menu_id::kNameField).ItemFlags & item_flag::kOpen);
+  // Once the directory takes files again, the same buttons work.
+  fs::remove(dir.path() / "DATA" / "First.etr.tmp");
+  Click(43);
+  EXPECT_EQ(Rows(menu_id::kPilotList).size(), 3u);
+}
+
 TEST_F(MenusTest, NoDeleteQuestionWithASinglePilot) {
   Start({"cOnly"});
   Click(menu_id::kDelete);

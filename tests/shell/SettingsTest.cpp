@@ -44,6 +44,23 @@ TEST(Settings, ColourDepthAndClamping) {
   EXPECT_EQ(s.EffectsVolumeRow, 1);
   EXPECT_EQ(s.MusicVolumeRow, 10);
   EXPECT_EQ(s.GameSpeed, 6);
+
+  // Whole values are clamped, never their low byte (257 would be 1, 262 speed 6, 258 Czech).
+  struct Case {
+    const char *state, *effects, *music, *speed, *language;
+    int wantState, wantEffects, wantMusic, wantSpeed, wantLanguage;
+  };
+  for (const Case& c : {Case{"257", "257", "-3", "262", "258", 1, 10, 1, 6, 1},
+                        Case{"0", "-256", "266", "-250", "0", 1, 1, 10, 1, 1},
+                        Case{"2", "4", "7", "5", "2", 2, 4, 7, 5, 2}}) {
+    dir.WriteLines("DATA\\Settings.dat", {c.state, "640", "480", "16", c.effects, c.music, c.speed, c.language});
+    const SettingsState r = ReadSettings(file);
+    EXPECT_EQ(r.InitialState, c.wantState) << c.state;
+    EXPECT_EQ(r.EffectsVolumeRow, c.wantEffects) << c.effects;
+    EXPECT_EQ(r.MusicVolumeRow, c.wantMusic) << c.music;
+    EXPECT_EQ(r.GameSpeed, c.wantSpeed) << c.speed;
+    EXPECT_EQ(r.Language, c.wantLanguage) << c.language;
+  }
 }
 
 TEST(Settings, BadFilesNameTheFileAndLine) {

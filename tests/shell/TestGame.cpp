@@ -1,6 +1,8 @@
 #include "shell/TestGame.h"
 
+#include <fstream>
 #include <random>
+#include <stdexcept>
 
 #include "shell/Controls.h"
 
@@ -24,7 +26,10 @@ void TempDir::WriteLines(const std::string& gamePath, const std::vector<std::str
     if (c == '\\') c = '/';
   const fs::path file = path_ / rel;
   fs::create_directories(file.parent_path());
-  WriteTextLines(file, lines);
+  // Fixtures need no flush to the disk: a plain write keeps the suite fast on a busy machine.
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  for (const std::string& line : lines) out << line << "\r\n";
+  if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
 }
 
 void WriteMinimalTree(const TempDir& dir) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "databuild/Fonts.h"
 #include "platform/Cp1250.h"
+#include "shell/Fonts.h"
+#include "shell/HeadlessRig.h"
+#include "shell/TestGame.h"
 
 namespace orbane {
 
@@ -74,4 +78,45 @@ TEST(Text, PaddingCountsAndColours) {
   EXPECT_EQ(ShadowColor(0xFFDDAA40), 0x005D2A00u);  // alpha dropped, each channel 128 darker, none below 0
 }
 
+}  // namespace orbane
+
+namespace orbane {
+namespace {
+
+// Font files made up by hand: a first code outside the byte range is refused, glyph sizes that
+// would overflow a text's width are held in range.
+TEST(FontFiles, OddFirstCodesAreRefusedAndHugeSizesHeld) {
+  testing::TempDir dir;
+  HeadlessRig rig;
+  const GamePaths paths(dir.path());
+  std::filesystem::create_directories(dir.path() / "GRAPHICS");
+  struct Case {
+    int first;
+    bool loads;
+  };
+  for (const Case& c : {Case{32, true}, Case{0, true}, Case{255, true}, Case{-1, false}, Case{256, false},
+                        Case{-2147483647, false}}) {
+    BuiltFont built;
+    built.first = c.first;
+    built.advance = {5, 1 << 30, -7};
+    built.lineHeight = 2000000000;
+    built.image.width = 24;
+    built.image.height = 8;
+    built.image.patternWidth = 8;
+    built.image.patternHeight = 8;
+    built.image.argb.assign(24 * 8, 0xFFFFFFFFu);
+    WriteFontFile(built, dir.path() / "GRAPHICS" / "Odd.fnt");
+    BitmapFont font;
+    EXPECT_EQ(LoadFont(font, paths, rig.surface, "GRAPHICS\\Odd.fnt"), c.loads) << c.first;
+    if (!c.loads) continue;
+    std::string text;
+    for (int i = 0; i < 3 && c.first + i < 256; ++i) text += static_cast<char>(c.first + i);
+    const int expected = text.size() == 1 ? 5 : 5 + 1024;
+    EXPECT_EQ(TextWidth(font, text + text), 2 * expected) << c.first;
+    EXPECT_EQ(TextHeight(font, text), 1024) << c.first;
+    UnloadFont(font, rig.surface);
+  }
+}
+
+}  // namespace
 }  // namespace orbane

@@ -1,0 +1,28 @@
+// DATA\Pilots.dat as the menus read it, then the pilot actions on what it gave. A roster saved and
+// read again must be the same roster.
+#include "FuzzSupport.h"
+#include "platform/Errors.h"
+#include "shell/Pilots.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace orbane;
+  fuzz::PutFile("DATA\\Pilots.dat", data, size);
+  const GamePaths paths(fuzz::Scratch());
+  PilotsState s;
+  try {
+    LoadPilots(s, paths, "New player");
+    if (s.PilotLines.empty()) std::abort();
+    for (const std::string& line : s.PilotLines) (void)ProgressOf(line);
+    const std::vector<std::string> lines = s.PilotLines;
+    SavePilots(s, paths);
+    if (ParsePilotLines(ReadTextLines(paths.Resolve("DATA\\Pilots.dat")), "New player") != lines) std::abort();
+    RenamePilot(s, "Renamed");
+    (void)DeletePilot(s, paths);
+  } catch (const GameError&) {
+  }
+  // Each input's pilots leave their record files; the next input must not find them.
+  std::error_code ec;
+  for (const std::string& name : PilotNames(s)) std::filesystem::remove(paths.Resolve(PilotRecordPath(name)), ec);
+  std::filesystem::remove(paths.Resolve(PilotRecordPath("Renamed")), ec);
+  return 0;
+}
