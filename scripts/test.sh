@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in the normal build, once with the address and
 # undefined-behaviour sanitizers. Tests that need a display run under Xvfb when none is set.
-# Then every fuzz target runs a few seconds over its corpus, and every mission a short soak in
-# the sanitizer build (scripts/fuzz.sh and scripts/soak.py run longer on request).
+# Then every mission runs a short soak in the sanitizer build. ORBANE_FUZZ_SECONDS=N also builds
+# the fuzz targets with clang and runs each N seconds over its corpus (scripts/fuzz.sh and
+# scripts/soak.py run longer on request); it is off by default, since that third build would
+# take CI past half an hour on two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -31,5 +33,5 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORBANE_SANITIZE=ON -DORBANE_
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
 
-scripts/fuzz.sh 3
+if [ -n "${ORBANE_FUZZ_SECONDS:-}" ]; then scripts/fuzz.sh "$ORBANE_FUZZ_SECONDS"; fi
 python3 scripts/soak.py --build build-asan --frames 2000
