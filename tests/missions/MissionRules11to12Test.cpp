@@ -18,6 +18,7 @@ namespace orbane {
 namespace {
 
 using testing::MissionGame;
+using testing::VictoryPiecePlayed;
 
 constexpr int32_t kTrain = 1000, kWaitingZone = 1006, kHomeZone = 999;
 
@@ -378,14 +379,6 @@ TEST(PrisonSiege, TakenIdsPushTheSpawnsOnAndOneManLostStillWinsWithoutTheAward) 
   EXPECT_EQ(t.m().MissionOutcome, 1);
   EXPECT_FALSE(t.HasAward(11));
   EXPECT_FALSE(t.HasAward(12));
-}
-
-bool VictoryPiecePlayed(Game& g) {
-  auto* victory = dynamic_cast<HeadlessMidiDevice*>(&g.music.system->Victory());
-  if (victory == nullptr) return false;
-  for (const MidiCall& c : victory->Calls())
-    if (c.kind == MidiCall::Play) return true;
-  return false;
 }
 
 TEST(DecoyTrainAndPrisonSiege, TestPilotWinsBothFromTheMenusWithTheirAwards) {

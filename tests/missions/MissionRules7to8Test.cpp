@@ -12,6 +12,7 @@ namespace orbane {
 namespace {
 
 using testing::MissionGame;
+using testing::VictoryPiecePlayed;
 namespace pf = player_flag;
 
 SVehicle& AddCast(MissionGame& t, int32_t id, float x = 5000, float y = 7000) {
@@ -207,14 +208,6 @@ TEST(AfterTheTransfer, OnlyDestructionLoses) {
   t.Frame();
   EXPECT_EQ(t.m().MissionOutcome, 2);
   EXPECT_FALSE(t.HasAward(8));
-}
-
-bool VictoryPiecePlayed(Game& g) {
-  auto* victory = dynamic_cast<HeadlessMidiDevice*>(&g.music.system->Victory());
-  if (victory == nullptr) return false;
-  for (const MidiCall& c : victory->Calls())
-    if (c.kind == MidiCall::Play) return true;
-  return false;
 }
 
 // Both missions from the menus over the shipped data, flown by the test pilot: the raiders shot

@@ -18,6 +18,7 @@ namespace orbane {
 namespace {
 
 using testing::MissionGame;
+using testing::VictoryPiecePlayed;
 
 SVehicle& AddSource(MissionGame& t, int32_t id, float x, float y) {
   TVehicle v;
@@ -402,14 +403,6 @@ TEST(ScoutPickup, MissingScoutsAndHunterAreSkipped) {
 }
 
 // ---- The winning runs, from the menus, over the shipped data
-
-bool VictoryPiecePlayed(Game& g) {
-  auto* victory = dynamic_cast<HeadlessMidiDevice*>(&g.music.system->Victory());
-  if (victory == nullptr) return false;
-  for (const MidiCall& c : victory->Calls())
-    if (c.kind == MidiCall::Play) return true;
-  return false;
-}
 
 struct Won {
   std::unique_ptr<HeadlessRun> run;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "missions/MissionScript.h"
+#include "missions/MissionTestSupport.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"
 #include "platform/MidiDevice.h"
@@ -16,13 +17,7 @@
 namespace orbane {
 namespace {
 
-bool VictoryPiecePlayed(Game& g) {
-  auto* victory = dynamic_cast<HeadlessMidiDevice*>(&g.music.system->Victory());
-  if (victory == nullptr) return false;
-  for (const MidiCall& c : victory->Calls())
-    if (c.kind == MidiCall::Play) return true;
-  return false;
-}
+using testing::VictoryPiecePlayed;
 
 TEST(MissionRuns, TestPilotWinsTheTrainingMissionsFromTheMenusWithTheirAwards) {
   struct Case {

@@ -9,11 +9,21 @@
 
 #include "entities/WorldLists.h"
 #include "missions/MissionScript.h"
+#include "platform/MidiDevice.h"
 #include "shell/Game.h"
 #include "shell/TestGame.h"
 #include "world/HudTestSupport.h"
 
 namespace orbane::testing {
+
+// Whether the deciding frame started the victory piece.
+inline bool VictoryPiecePlayed(Game& g) {
+  auto* victory = dynamic_cast<HeadlessMidiDevice*>(&g.music.system->Victory());
+  if (victory == nullptr) return false;
+  for (const MidiCall& c : victory->Calls())
+    if (c.kind == MidiCall::Play) return true;
+  return false;
+}
 
 struct MissionGame {
   TempDir dir;
