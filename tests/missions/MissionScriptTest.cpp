@@ -261,6 +261,7 @@ TEST(MissionFrame, RandomMalfunctionFromMissionEightAndNeverMendedInTwentyOne) {
   const Case cases[] = {{7, false, false}, {8, true, false}, {21, true, true}};
   for (const Case& c : cases) {
     MissionGame t(c.mission);
+    t.dir.WriteLines("MISSIONS\\Mission8.tlk", {});  // mission 8's scene loads its talk at once
     if (c.startBroken) t.g().player.PlayerFlags |= player_flag::kInstrumentsOff;
     for (int i = 0; i < 20000 && ((t.g().player.PlayerFlags & player_flag::kInstrumentsOff) != 0) == c.startBroken;
          ++i)
@@ -269,6 +270,7 @@ TEST(MissionFrame, RandomMalfunctionFromMissionEightAndNeverMendedInTwentyOne) {
   }
   // A frame in which no time passed draws nothing.
   MissionGame still(8);
+  still.dir.WriteLines("MISSIONS\\Mission8.tlk", {});
   for (int i = 0; i < 50; ++i) still.Frame(0);
   EXPECT_EQ(still.g().player.PlayerFlags & player_flag::kInstrumentsOff, 0u);
 }

@@ -68,10 +68,11 @@ TEST_F(FrameLoopTest, GameSpeedScalesTheFrameExceptInMissions8And17) {
 }
 
 TEST_F(FrameLoopTest, LongFramesAreCappedOnlyInMissions11_23_25) {
-  for (uint8_t m : {11, 23, 25, 12}) {
+  // Mission 10 asks for no talk file in its first frame, so it serves as the uncapped one.
+  for (uint8_t m : {11, 23, 25, 10}) {
     EnterMission(m);
     t->Frame(100);
-    EXPECT_FLOAT_EQ(g().shell.FrameFactor, m == 12 ? 5.0f : 2.0f) << +m;
+    EXPECT_FLOAT_EQ(g().shell.FrameFactor, m == 10 ? 5.0f : 2.0f) << +m;
   }
 }
 

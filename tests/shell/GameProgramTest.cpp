@@ -158,14 +158,14 @@ TEST(GameProgram, HelpListsEveryOptionOnALineAndVersionPrintsTheVersion) {
   EXPECT_EQ(help.exitCode, 0);
   for (const char* option : {"--windowed", "--root DIR", "--headless", "--frames N", "--tick MS", "--seed S",
                              "--input FILE", "--dump-state FILE", "--screenshot FILE.png", "--mission N",
-                             "--record FILE", "--version", "--help"}) {
+                             "--record FILE", "--stats FILE", "--version", "--help"}) {
     const size_t at = help.output.find("\n  " + std::string(option));
     ASSERT_NE(at, std::string::npos) << option;
     // One line each: the description follows on the same line.
     const size_t end = help.output.find('\n', at + 1);
     EXPECT_GT(end - at, std::string(option).size() + 10) << option;
   }
-  EXPECT_EQ(std::count(help.output.begin(), help.output.end(), '\n'), 14) << help.output;
+  EXPECT_EQ(std::count(help.output.begin(), help.output.end(), '\n'), 15) << help.output;
   const RunResult version = RunGame("--version");
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.output, "orbane " ORBANE_VERSION "\n");
