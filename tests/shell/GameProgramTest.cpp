@@ -24,9 +24,9 @@ struct RunResult {
   std::string output;  // stdout and stderr
 };
 
-RunResult RunGame(const std::string& args) {
+// Runs a shell command line and keeps what it printed and its exit status.
+RunResult RunCommand(const std::string& cmd) {
   RunResult r;
-  const std::string cmd = std::string(ORBANE_GAME_EXE) + " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 512> buf;
@@ -35,6 +35,8 @@ RunResult RunGame(const std::string& args) {
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
 }
+
+RunResult RunGame(const std::string& args) { return RunCommand(std::string(ORBANE_GAME_EXE) + " " + args + " 2>&1"); }
 
 nlohmann::json ReadJson(const fs::path& file) {
   std::ifstream in(file);
@@ -193,15 +195,7 @@ fs::path LayOut(const fs::path& top, bool installed) {
 }
 
 RunResult RunCopy(const fs::path& program, const fs::path& xdg, const std::string& args) {
-  RunResult r;
-  const std::string cmd = "XDG_DATA_HOME='" + xdg.string() + "' '" + program.string() + "' " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 512> buf;
-  while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return RunCommand("XDG_DATA_HOME='" + xdg.string() + "' '" + program.string() + "' " + args + " 2>&1");
 }
 
 // A session that starts, adds a pilot and closes the window: it writes settings, pilots, controls
