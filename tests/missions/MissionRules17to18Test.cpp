@@ -226,7 +226,7 @@ TEST(LearningToFly, DisturbancesFromFiftySecondsAtLeastTwoSecondsApart) {
 // Both from the menus over the shipped data: the scene sat out to its end (won, no award, the loss
 // piece, the bonus track unpacked); the first flight slowly round the route and back onto the pad.
 TEST(MissionRuns, TestPilotWakesInTheNewMachineAndLearnsToFly) {
-  for (int mission : {17}) {
+  for (int mission : {17, 18}) {
     const pilot::ScratchTree tree(ORBANE_GAME_DIR, pilot::ScratchTree::kOpenCampaign);
     std::unique_ptr<HeadlessRun> run;
     ASSERT_NO_THROW(run = pilot::StartFromMenus(tree.path(), mission)) << "mission " << mission;
