@@ -30,5 +30,7 @@ Plan Mission9Plan();
 Plan Mission10Plan();
 Plan Mission11Plan();
 Plan Mission12Plan();
+Plan Mission13Plan();
+Plan Mission14Plan();
 
 }  // namespace orbane::pilot
