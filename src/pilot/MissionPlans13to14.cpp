@@ -104,6 +104,9 @@ Behaviour PlantPivotAt(Spot spot) {
     else c.StopTurning();
     c.KeepSpeed(d > 400 ? 8.0 : std::clamp(d / 25.0, 0.6, 4.0));
     c.KeepAltitude(d > 600 ? std::max(ground + 100.0f, c.GroundAhead(600) + 60.0f) : ground + 20.0f);
+    // On the way in the cable must not run out.
+    const PivotRecord* newest = NewestPivot(c.game);
+    if (newest != nullptr && c.DistanceTo(newest->X, newest->Y) > kPivotSpacing) c.Hold(Control::Special);
     // The key takes effect next frame, when the helicopter has moved on by its speed.
     const bool low = c.heli.PlayerAltitude < ground + 30;
     if (low && d < 2.5 + std::fabs(c.heli.PlayerSpeed) && std::fabs(c.NoseError(aim.x, aim.y)) < 60 &&
@@ -164,11 +167,11 @@ Plan Mission13Plan() {
 // pasture, the last pivot into the station's socket; back for Kate and over to the station.
 Plan Mission14Plan() {
   const Height low{.aboveGround = 100};
-  const std::vector<Spot> cable = {{6000, 3200}, {10200, 3300}, {10700, 4800}, {14300, 4800}, {14900, 3200}, {24000, 3200}};
+  const std::vector<Spot> cable = {{6000, 3200}, {10200, 3300}, {10700, 4800}, {14300, 4800}, {14900, 3200}, {24100, 3200}};
   return Then(Opening(), {
                              {"lift off the pad", Hover({.aboveGround = 80}), Frames(60), 200},
                              {"the first pivot into the connector", PlantPivotAt({3200, 3200}), PivotsAtLeast(1), 3000},
-                             {"lay the cable to the station", LayCable(cable, low), Within({24000, 3200}, 130), 9000},
+                             {"lay the cable to the station", LayCable(cable, low), Within({24100, 3200}, 130), 9000},
                              {"the last pivot into the station's socket", PlantPivotAt(kCableEnd), CableComplete(), 3000},
                              {"back to the landing ground", FlyTo(kKateGround, low), Within(kKateGround, 400), 6000},
                              {"land for Kate", LandAt(kKateGround, low), Landed(), 2000},

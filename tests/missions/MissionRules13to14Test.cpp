@@ -325,7 +325,7 @@ TEST(CargoTrainAndCable, TestPilotWinsBothFromTheMenus) {
     int mission;
     std::vector<int> awards;
   };
-  const Case cases[] = {{13, {13}}};
+  const Case cases[] = {{13, {13}}, {14, {}}};
   for (const Case& c : cases) {
     const pilot::ScratchTree tree(ORBANE_GAME_DIR, pilot::ScratchTree::kOpenCampaign);
     std::unique_ptr<HeadlessRun> run;
