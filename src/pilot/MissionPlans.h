@@ -32,5 +32,7 @@ Plan Mission11Plan();
 Plan Mission12Plan();
 Plan Mission13Plan();
 Plan Mission14Plan();
+Plan Mission17Plan();
+Plan Mission18Plan();
 
 }  // namespace orbane::pilot
