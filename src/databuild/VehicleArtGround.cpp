@@ -162,6 +162,27 @@ Canvas Wagon(int kind) {
       for (float y : {y0 + 8, y0 + 40, y0 + 72})
         Part(c, [&](Canvas& k) { RoundRect(k, cx - 13, y, cx + 13, y + 26, 1, Hex(0x9A7A48)); }, 2.0f, 0.6f);
       break;
+    case 8: {  // armoured flask wagon: the Extinguisher in its cradle, hazard stripes all round
+      Part(c, [&](Canvas& k) { RoundRect(k, cx - 17, y0, cx + 17, y1, 2, Hex(0x3A3E44)); }, 2.0f, 0.6f);
+      for (float y = y0 + 2; y < y1 - 4; y += 10) {
+        c.FillPolygon({{cx - 17, y}, {cx - 13, y}, {cx - 13, y + 5}, {cx - 17, y + 9}}, Hex(0xE0B020));
+        c.FillPolygon({{cx + 13, y}, {cx + 17, y}, {cx + 17, y + 9}, {cx + 13, y + 5}}, Hex(0xE0B020));
+      }
+      Part(c, [&](Canvas& k) { Capsule(k, cx, y0 + 22, cx, y1 - 22, 11, Hex(0xB8BCC0)); }, 4.0f, 0.7f);
+      for (float y : {y0 + 26, y1 - 26}) c.Line(cx - 11, y, cx + 11, y, 2.5f, Hex(0x4A4E54));
+      // The warning disc on the flask: three dark blades round a hub.
+      const float my = h / 2.0f;
+      c.FillDisc(cx, my, 8, Hex(0xF0C828));
+      for (int i = 0; i < 3; ++i) {
+        const float a = i * 2 * kPi / 3 - kPi / 2;
+        c.FillPolygon({{cx + 2.2f * std::cos(a), my + 2.2f * std::sin(a)},
+                       {cx + 7 * std::cos(a - 0.5f), my + 7 * std::sin(a - 0.5f)},
+                       {cx + 7 * std::cos(a + 0.5f), my + 7 * std::sin(a + 0.5f)}},
+                      Hex(0x202020));
+      }
+      c.FillDisc(cx, my, 1.6f, Hex(0x202020));
+      break;
+    }
     case 7:  // rear gun wagon: the gun looks back
       Part(c, [&](Canvas& k) { RoundRect(k, cx - 17, y0, cx + 17, y1, 2, Hex(0x4A5036)); }, 2.0f, 0.6f);
       c.FillDisc(cx, h / 2.0f + 20, 9, Lit(kSteel, cx, h / 2.0f + 20, 9));
@@ -388,6 +409,8 @@ void AddGroundVehicles(std::vector<BodyArt>& bodies, std::vector<RotorArt>& roto
   add(52, "flat car with crates", kTrain, "trains", 40, 120, 1, 5, 1, 0, [](int) { return Wagon(5); });
   add(56, "diesel locomotive", kTrain, "trains", 40, 140, 1, 5, 1, 0, [](int) { return Wagon(6); });
   add(57, "rear gun wagon (gun 20 behind)", kTrain, "trains", 40, 120, 1, 5, 1, 0, [](int) { return Wagon(7); });
+  add(122, "armoured flask wagon with the Extinguisher (the cargo of mission 13)", kTrain, "trains", 40, 120, 1, 5, 1, 0,
+      [](int) { return Wagon(8); });
 
   const char* kBoat = "6 (boat)";
   add(38, "gunboat (gun 20 ahead)", kBoat, "ships", 40, 112, 1, 5, 1, 0, [](int) {

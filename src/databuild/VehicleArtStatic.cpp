@@ -200,6 +200,33 @@ Canvas Generator(int frame) {
   return c;
 }
 
+// A cable connector: a squat concrete plinth with the socket a pivot is driven into, marked so
+// that a pilot can find its middle from above; the lamp blinks over two frames.
+Canvas CableConnector(int frame, Rgba band) {
+  Canvas c(48, 48);
+  Part(c, [](Canvas& k) { RoundRect(k, 8, 8, 40, 40, 3, Hex(0x8A8C84)); }, 1.0f, 0.5f);
+  for (float s : {-1.0f, 1.0f}) {
+    c.Line(24 + s * 14, 12, 24 + s * 14, 36, 2.5f, band);
+    c.Line(12, 24 + s * 14, 36, 24 + s * 14, 2.5f, band);
+  }
+  c.FillRing(24, 24, 6, 8, Hex(0x30343A));
+  c.FillDisc(24, 24, 2.5f, Hex(0x101010));
+  c.FillDisc(36, 12, 2.2f, frame == 0 ? Hex(0xF04020) : Hex(0x602018));
+  return c;
+}
+
+// The station the cable runs to: a long hall with a dish and a cable mast at its west end.
+Canvas RelayStation() {
+  return Building(160, 112, Roof::Flat, Hex(0x8E949A), 125, [](Canvas& c) {
+    c.FillRect(18, 20, 60, 92, Concrete(Hex(0x6A7078), 125));
+    Part(c, [](Canvas& k) { k.FillDisc(110, 48, 18, Lit(Hex(0xD8D8D0), 110, 48, 18)); }, 2.0f, 0.5f);
+    c.Line(110, 48, 122, 36, 2, Hex(0x404040));
+    for (int i = 0; i < 4; ++i) c.FillRect(84.0f + i * 16, 80, 94.0f + i * 16, 90, Hex(0x40464C));
+    c.FillRing(38, 56, 9, 12, Hex(0xE0B020));
+    c.FillDisc(38, 56, 4, Hex(0x202020));
+  });
+}
+
 Canvas Hydrant() {
   Canvas c(16, 16);
   Part(c, [](Canvas& k) { k.FillDisc(8, 8, 5, Lit(Hex(0xD02818), 8, 8, 5)); }, 1.5f, 0.6f);
@@ -504,6 +531,12 @@ void AddStructures(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) 
   add(86, "transmitter, open dish, beacon blinking over 4 frames", 96, 96, 4, 3, true, 1, 0, [](int f) { return Transmitter(f, true); });
   add(87, "electric source / generator, arc crackling over 4 frames", 80, 80, 4, 3, true, 1, 0, Generator);
   add(148, "hydrant", 16, 16, 1, 1, false, 1, 0, [](int) { return Hydrant(); });
+  add(124, "cable connector where the cable starts, lamp blinking over 2 frames (flat)", 48, 48, 2, 1, false, 0, 0,
+      [](int f) { return CableConnector(f, Hex(0xE0B020)); });
+  add(125, "cable connector at the station end, lamp blinking over 2 frames (flat)", 48, 48, 2, 1, false, 0, 0,
+      [](int f) { return CableConnector(f, Hex(0x30A0E0)); });
+  add(126, "relay station the cable feeds: hall, dish and cable mast", 160, 112, 1, 3, true, 1, 0,
+      [](int) { return RelayStation(); });
   add(156, "radar station, dish turning over 8 frames", 96, 96, 8, 3, true, 1, 0, RadarStation);
   add(82, "flak battery, four barrels (muzzle 60 with jitter)", 96, 96, 1, 4, true, 1, 0, FlakBattery);
   add(68, "gun pit for turret Rotor10 (gun 28 ahead)", 64, 64, 1, 3, false, 1, 10, [](int) { return GunPit(64); }, "7 (turret)");

@@ -86,6 +86,12 @@ void RunRuleBlock(Game& g) {
     case 12:
       Mission12Rules(g);
       break;
+    case 13:
+      Mission13Rules(g);
+      break;
+    case 14:
+      Mission14Rules(g);
+      break;
     case 17:
       Mission17Rules(g);
       break;
@@ -102,6 +108,9 @@ void RunAfterRules(Game& g) {
   switch (g.mission.MissionNumber) {
     case 7:
       Mission7AfterRules(g);
+      break;
+    case 13:
+      Mission13AfterRules(g);
       break;
     default:
       break;

@@ -30,6 +30,8 @@ Plan Mission9Plan();
 Plan Mission10Plan();
 Plan Mission11Plan();
 Plan Mission12Plan();
+Plan Mission13Plan();
+Plan Mission14Plan();
 Plan Mission17Plan();
 Plan Mission18Plan();
 
