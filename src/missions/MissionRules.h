@@ -18,9 +18,14 @@ void Mission10Rules(Game& game);
 // The decoy train and the siege of the island prison.
 void Mission11Rules(Game& game);
 void Mission12Rules(Game& game);
+// The winter fight and the flight on a frozen gear.
+void Mission15Rules(Game& game);
+void Mission16Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
 // Mission 7: the transfer field over the deck once the helicopter has been sent.
 void Mission7AfterRules(Game& game);
+// Mission 16: running dry after the gear froze turns the crash into the win.
+void Mission16AfterRules(Game& game);
 
 }  // namespace orbane

@@ -30,5 +30,6 @@ Plan Mission9Plan();
 Plan Mission10Plan();
 Plan Mission11Plan();
 Plan Mission12Plan();
+Plan Mission15Plan();
 
 }  // namespace orbane::pilot
