@@ -14,7 +14,7 @@ constexpr Entry kPlans[] = {
     {1, Mission1Plan}, {2, Mission2Plan}, {3, Mission3Plan}, {4, Mission4Plan}, {5, Mission5Plan}, {6, Mission6Plan},
     {7, Mission7Plan}, {8, Mission8Plan},
     {9, Mission9Plan}, {10, Mission10Plan},
-    {11, Mission11Plan}, {12, Mission12Plan}, {15, Mission15Plan},
+    {11, Mission11Plan}, {12, Mission12Plan}, {15, Mission15Plan}, {16, Mission16Plan},
 };
 
 }  // namespace

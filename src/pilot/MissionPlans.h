@@ -31,5 +31,6 @@ Plan Mission10Plan();
 Plan Mission11Plan();
 Plan Mission12Plan();
 Plan Mission15Plan();
+Plan Mission16Plan();
 
 }  // namespace orbane::pilot

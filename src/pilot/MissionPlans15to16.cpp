@@ -25,6 +25,10 @@ constexpr AttackStyle kFromAfar{.standOff = 980,
                                 .aimTolerance = 2,
                                 .shotSpeed = 16};
 
+// Mission 16.
+constexpr int32_t kFirstOutpost = 19101, kLastOutpost = 19108;
+constexpr int32_t kGearFreezes = 46;
+
 // Rockets while they last, then the gun from close in.
 Behaviour RocketsThenGun(Target target) {
   return [rockets = Attack(target, kFromAfar), gun = Attack(target, {.standOff = 300, .aboveGround = 60})](Cockpit& c) {
@@ -44,6 +48,17 @@ Plan Mission15Plan() {
                              {"shoot down their helicopter", Attack(Entity(kWinterHelicopter), dogfight),
                               Gone(Entity(kWinterHelicopter)), 8000},
                              {"land on the home zone", LandOn(Entity(kHomeZone), {.aboveGround = 150}), Decided(), 6000},
+                         });
+}
+
+// The outpost until the gear freezes, then south, away from its guns, to hang there slowly until the
+// tank runs dry: from that height she comes down hard, which is the ending with the award.
+Plan Mission16Plan() {
+  return Then(Opening(), {
+                             {"fight the outpost until the gear freezes", RocketsThenGun(NearestOf(kFirstOutpost, kLastOutpost)),
+                              ScoreAtLeast(kGearFreezes), 12000},
+                             {"fly clear of the outpost", FlyTo({8400, 10800}, {.aboveGround = 120}), Within({8400, 10800}, 200), 3000},
+                             {"hang there until the tank runs dry", Hover({.aboveGround = 120}), Decided(), 20000},
                          });
 }
 
