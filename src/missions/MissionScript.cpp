@@ -92,6 +92,12 @@ void RunRuleBlock(Game& g) {
     case 16:
       Mission16Rules(g);
       break;
+    case 17:
+      Mission17Rules(g);
+      break;
+    case 18:
+      Mission18Rules(g);
+      break;
     default:
       break;
   }

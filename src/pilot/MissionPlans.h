@@ -32,5 +32,7 @@ Plan Mission11Plan();
 Plan Mission12Plan();
 Plan Mission15Plan();
 Plan Mission16Plan();
+Plan Mission17Plan();
+Plan Mission18Plan();
 
 }  // namespace orbane::pilot
