@@ -16,6 +16,7 @@ constexpr Entry kPlans[] = {
     {9, Mission9Plan}, {10, Mission10Plan},
     {11, Mission11Plan}, {12, Mission12Plan},
     {13, Mission13Plan}, {14, Mission14Plan},
+    {15, Mission15Plan}, {16, Mission16Plan},
     {17, Mission17Plan}, {18, Mission18Plan},
 };
 

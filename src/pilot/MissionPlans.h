@@ -32,6 +32,8 @@ Plan Mission11Plan();
 Plan Mission12Plan();
 Plan Mission13Plan();
 Plan Mission14Plan();
+Plan Mission15Plan();
+Plan Mission16Plan();
 Plan Mission17Plan();
 Plan Mission18Plan();
 
