@@ -44,14 +44,25 @@ struct IdSlot {
 
 // Each entity's ListSerial is renumbered 1..n in list order by Activate and counts on from there
 // for entities added later, so a question marks the serials of what it found in a bitmap and reads
-// them back in list order without sorting.
+// them back in list order without sorting. Activate files the serials cell by cell in one array
+// (over the cells the entities take up); an entity that moves to another cell or is added later
+// is a stray, looked at by every question, until the next Activate.
 struct EntityGrid::Impl {
   const EntityGrid::List* list = nullptr;
   uint64_t nextSerial = 0;
-  int cellsX = 0, cellsY = 0;
-  std::vector<std::vector<uint32_t>> cells;  // serials, in no particular order
-  std::vector<SVehicle*> bySerial;            // null for serials no longer in the list
-  std::vector<uint64_t> marks;                // one bit per serial, all clear between questions
+  int cellsX = 0, cellsY = 0;  // over the whole map
+  int boxX = 0, boxY = 0, boxW = 0, boxH = 0;  // the cells the filed entities take up
+  std::vector<uint32_t> start;   // where each cell of the box begins in `filed`, and the end
+  std::vector<uint32_t> filed;   // serials, cell by cell
+  std::vector<uint32_t> cursor;  // Activate's fill positions
+  std::vector<uint8_t> stray;    // by serial: its place in `filed` is out of date
+  std::vector<uint32_t> strays;
+  std::vector<SVehicle*> bySerial;  // null for serials no longer in the list
+  // By serial, kept up to date while active, so that a question can pass over the entities too
+  // far away without reading their records: the position and the hit box reach.
+  std::vector<float> posX, posY;
+  std::vector<int32_t> reach;
+  std::vector<uint64_t> marks;      // one bit per serial, all clear between questions
   std::vector<SVehicle*> wide;
   int smallReach = 0;  // the largest reach of the others
   // The answers of the questions under way, innermost last.
@@ -74,21 +85,28 @@ struct EntityGrid::Impl {
   }
   int CellOf(const TVehicle& e) const { return Axis(e.Y, cellsY) * cellsX + Axis(e.X, cellsX); }
 
-  void File(SVehicle& e, int cell) {
-    cells[static_cast<size_t>(cell)].push_back(static_cast<uint32_t>(e.ListSerial));
-    e.GridCell = cell;
-  }
-  void Unfile(SVehicle& e) {
-    if (e.GridCell < 0) return;
-    Forget(cells[static_cast<size_t>(e.GridCell)], static_cast<uint32_t>(e.ListSerial));
-    e.GridCell = -1;
-  }
-
   void Number(SVehicle& e) {
     e.ListSerial = ++nextSerial;
-    if (bySerial.size() <= nextSerial) bySerial.resize(nextSerial + 1, nullptr);
+    if (bySerial.size() <= nextSerial) {
+      bySerial.resize(nextSerial + 1, nullptr);
+      stray.resize(nextSerial + 1, 0);
+      posX.resize(nextSerial + 1, 0);
+      posY.resize(nextSerial + 1, 0);
+      reach.resize(nextSerial + 1, 0);
+    }
     bySerial[nextSerial] = &e;
+    stray[nextSerial] = 0;
+    posX[nextSerial] = e.X;
+    posY[nextSerial] = e.Y;
+    reach[nextSerial] = Reach(e);
     if (marks.size() * 64 <= nextSerial) marks.resize(nextSerial / 64 + 1, 0);
+  }
+
+  void MakeStray(const SVehicle& e) {
+    const auto serial = static_cast<uint32_t>(e.ListSerial);
+    if (stray[serial] != 0) return;
+    stray[serial] = 1;
+    strays.push_back(serial);
   }
 
   void Classify(SVehicle& e) {
@@ -121,40 +139,79 @@ struct EntityGrid::Impl {
     }
   }
 
+  void FileAll(const EntityGrid::List& entities) {
+    int x0 = cellsX, y0 = cellsY, x1 = -1, y1 = -1;
+    for (SVehicle* e : entities) {
+      Number(*e);
+      e->GridCell = CellOf(*e);
+      const int cx = e->GridCell % cellsX, cy = e->GridCell / cellsX;
+      x0 = std::min(x0, cx);
+      x1 = std::max(x1, cx);
+      y0 = std::min(y0, cy);
+      y1 = std::max(y1, cy);
+      Classify(*e);
+    }
+    boxX = x0;
+    boxY = y0;
+    boxW = std::max(0, x1 - x0 + 1);
+    boxH = std::max(0, y1 - y0 + 1);
+    start.assign(static_cast<size_t>(boxW) * static_cast<size_t>(boxH) + 1, 0);
+    for (const SVehicle* e : entities) ++start[BoxIndex(e->GridCell) + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    cursor.assign(start.begin(), start.end() - 1);
+    filed.resize(entities.Size());
+    for (const SVehicle* e : entities) filed[cursor[BoxIndex(e->GridCell)]++] = static_cast<uint32_t>(e->ListSerial);
+  }
+  size_t BoxIndex(int cell) const {
+    return static_cast<size_t>(cell / cellsX - boxY) * static_cast<size_t>(boxW) + static_cast<size_t>(cell % cellsX - boxX);
+  }
+
   // A question whose window covers much of the map is cheaper answered by the whole list.
-  bool Large(double x0, double y0, double x1, double y1) const {
-    const int64_t w = Axis(x1, cellsX) - Axis(x0, cellsX) + 1;
-    const int64_t h = Axis(y1, cellsY) - Axis(y0, cellsY) + 1;
+  bool Large(int ax0, int ay0, int ax1, int ay1) const {
+    const int64_t w = ax1 - ax0 + 1, h = ay1 - ay0 + 1;
     return w * h * 2 > static_cast<int64_t>(list->Size());
   }
 
-  void Mark(uint64_t serial, size_t& lo, size_t& hi) {
-    const size_t word = static_cast<size_t>(serial / 64);
+  void Mark(uint32_t serial, size_t& lo, size_t& hi) {
+    const size_t word = serial / 64;
     marks[word] |= uint64_t{1} << (serial % 64);
     lo = std::min(lo, word);
     hi = std::max(hi, word);
   }
 
-  void Answer(double x0, double y0, double x1, double y1, bool withWide, std::vector<SVehicle*>& out) {
-    if (Large(x0, y0, x1, y1)) {
+  // Every entity filed in the cells of the window x0..x1 by y0..y1 that `keep` (given its serial)
+  // keeps, and the wide ones if asked, in list order.
+  template <typename Keep>
+  void Answer(double x0, double y0, double x1, double y1, bool withWide, Keep keep, std::vector<SVehicle*>& out) {
+    const int ax0 = Axis(x0, cellsX), ax1 = Axis(x1, cellsX);
+    const int ay0 = Axis(y0, cellsY), ay1 = Axis(y1, cellsY);
+    if (Large(ax0, ay0, ax1, ay1)) {
       for (SVehicle* e : *list) out.push_back(e);
       return;
     }
     size_t lo = marks.size(), hi = 0;
-    const int ax0 = Axis(x0, cellsX), ax1 = Axis(x1, cellsX);
-    const int ay0 = Axis(y0, cellsY), ay1 = Axis(y1, cellsY);
-    for (int cy = ay0; cy <= ay1; ++cy) {
-      const std::vector<uint32_t>* row = &cells[static_cast<size_t>(cy) * static_cast<size_t>(cellsX)];
-      for (int cx = ax0; cx <= ax1; ++cx)
-        for (const uint32_t serial : row[cx]) Mark(serial, lo, hi);
+    const int bx0 = std::max(ax0, boxX), bx1 = std::min(ax1, boxX + boxW - 1);
+    const int by0 = std::max(ay0, boxY), by1 = std::min(ay1, boxY + boxH - 1);
+    for (int cy = by0; cy <= by1 && bx0 <= bx1; ++cy) {
+      const size_t row = static_cast<size_t>(cy - boxY) * static_cast<size_t>(boxW);
+      const uint32_t from = start[row + static_cast<size_t>(bx0 - boxX)];
+      const uint32_t to = start[row + static_cast<size_t>(bx1 - boxX) + 1];
+      for (uint32_t i = from; i < to; ++i)
+        if (stray[filed[i]] == 0 && keep(filed[i])) Mark(filed[i], lo, hi);
+    }
+    for (const uint32_t serial : strays) {
+      const SVehicle* e = bySerial[serial];
+      if (e == nullptr) continue;
+      const int cx = e->GridCell % cellsX, cy = e->GridCell / cellsX;
+      if (cx >= ax0 && cx <= ax1 && cy >= ay0 && cy <= ay1 && keep(serial)) Mark(serial, lo, hi);
     }
     if (withWide)
-      for (const SVehicle* e : wide) Mark(e->ListSerial, lo, hi);
+      for (const SVehicle* e : wide) Mark(static_cast<uint32_t>(e->ListSerial), lo, hi);
     for (size_t w = lo; w <= hi && w < marks.size(); ++w) {
       uint64_t bits = marks[w];
       marks[w] = 0;
       while (bits != 0) {
-        out.push_back(bySerial[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+        if (SVehicle* e = bySerial[w * 64 + static_cast<size_t>(std::countr_zero(bits))]) out.push_back(e);
         bits &= bits - 1;
       }
     }
@@ -167,18 +224,16 @@ EntityGrid::~EntityGrid() = default;
 void EntityGrid::Added(SVehicle& e) {
   Impl& g = *impl_;
   g.Number(e);
-  e.GridCell = -1;
-  if (g.cellsX == 0) return;  // filed by the first Activate
-  g.File(e, g.CellOf(e));
   if (!active_) return;
+  e.GridCell = g.CellOf(e);
+  g.MakeStray(e);
   g.Classify(e);
   if (g.idsBuilt) g.Index(e);
 }
 
 void EntityGrid::Removed(SVehicle& e) {
   Impl& g = *impl_;
-  g.Unfile(e);
-  if (e.ListSerial < g.bySerial.size()) g.bySerial[e.ListSerial] = nullptr;
+  if (e.ListSerial < g.bySerial.size() && g.bySerial[e.ListSerial] == &e) g.bySerial[e.ListSerial] = nullptr;
   Forget(g.wide, &e);
   if (active_ && g.idsBuilt) g.Unindex(e, e.Id);
   for (size_t d = 0; d < g.depth; ++d)
@@ -190,9 +245,12 @@ void EntityGrid::Moved(SVehicle& e) {
   if (!active_) return;
   Impl& g = *impl_;
   const int cell = g.CellOf(e);
+  const auto serial = static_cast<size_t>(e.ListSerial);
+  g.posX[serial] = e.X;
+  g.posY[serial] = e.Y;
   if (cell == e.GridCell) return;
-  g.Unfile(e);
-  g.File(e, cell);
+  e.GridCell = cell;
+  g.MakeStray(e);
 }
 
 void EntityGrid::IdChanged(SVehicle& e, int32_t oldId) {
@@ -219,29 +277,21 @@ bool EntityGrid::Find(int32_t id, SVehicle*& found) const {
 void EntityGrid::Activate(const List& list, int mapTilesX, int mapTilesY) {
   Impl& g = *impl_;
   g.list = &list;
-  const int cx = std::max(1, static_cast<int>(std::ceil(mapTilesX * kMapTileSize / kCellSize)));
-  const int cy = std::max(1, static_cast<int>(std::ceil(mapTilesY * kMapTileSize / kCellSize)));
-  if (cx != g.cellsX || cy != g.cellsY) {
-    g.cellsX = cx;
-    g.cellsY = cy;
-    g.cells.assign(static_cast<size_t>(cx) * static_cast<size_t>(cy), {});
-  } else {
-    // The cells hold serials, which are numbered afresh: empty the ones in use.
-    for (SVehicle* e : list)
-      if (e->GridCell >= 0) g.cells[static_cast<size_t>(e->GridCell)].clear();
-  }
+  g.cellsX = std::max(1, static_cast<int>(std::ceil(mapTilesX * kMapTileSize / kCellSize)));
+  g.cellsY = std::max(1, static_cast<int>(std::ceil(mapTilesY * kMapTileSize / kCellSize)));
   g.nextSerial = 0;
   g.bySerial.assign(list.Size() + 1, nullptr);
+  g.stray.assign(list.Size() + 1, 0);
+  g.posX.assign(list.Size() + 1, 0);
+  g.posY.assign(list.Size() + 1, 0);
+  g.reach.assign(list.Size() + 1, 0);
+  g.strays.clear();
   g.marks.assign(list.Size() / 64 + 1, 0);
   g.wide.clear();
   g.smallReach = 0;
   g.idsBuilt = false;
   g.finds = 0;
-  for (SVehicle* e : list) {
-    g.Number(*e);
-    g.File(*e, g.CellOf(*e));
-    g.Classify(*e);
-  }
+  g.FileAll(list);
   active_ = true;
 }
 
@@ -255,13 +305,27 @@ NearbyEntities::NearbyEntities(const EntityGrid& grid) : grid_(*grid.impl_) {
 NearbyEntities::~NearbyEntities() { --grid_.depth; }
 
 void NearbyEntities::Within(double x, double y, double radius) {
+  EntityGrid::Impl& g = grid_;
   const double rx = radius + Slack(x) + Slack(radius), ry = radius + Slack(y) + Slack(radius);
-  grid_.Answer(x - rx, y - ry, x + rx, y + ry, false, *found_);
+  const double r = std::max(rx, ry), r2 = r * r;
+  // Farther than r from (x, y) fails the question's test, whose slack r has in hand.
+  auto keep = [&](uint32_t s) {
+    const double dx = g.posX[s] - x, dy = g.posY[s] - y;
+    return !(dx * dx + dy * dy > r2);
+  };
+  g.Answer(x - rx, y - ry, x + rx, y + ry, false, keep, *found_);
 }
 
 void NearbyEntities::Reaching(double x0, double y0, double x1, double y1) {
-  const double r = grid_.smallReach;
-  grid_.Answer(x0 - r - Slack(x0), y0 - r - Slack(y0), x1 + r + Slack(x1), y1 + r + Slack(y1), true, *found_);
+  EntityGrid::Impl& g = grid_;
+  const double sx0 = x0 - Slack(x0), sy0 = y0 - Slack(y0), sx1 = x1 + Slack(x1), sy1 = y1 + Slack(y1);
+  // An entity whose own reach falls short of the rectangle fails the square pre-test everywhere in it.
+  auto keep = [&](uint32_t s) {
+    const double px = g.posX[s], py = g.posY[s], r = g.reach[s];
+    return !(px + r < sx0 || px - r > sx1 || py + r < sy0 || py - r > sy1);
+  };
+  const double r = g.smallReach;
+  g.Answer(sx0 - r, sy0 - r, sx1 + r, sy1 + r, true, keep, *found_);
 }
 
 }  // namespace orbane
