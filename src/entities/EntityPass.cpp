@@ -7,8 +7,8 @@
 
 #include "audio/SoundSources.h"
 #include "entities/Effects.h"
-#include "entities/NearbyEntities.h"
 #include "entities/EntityPassSteps.h"
+#include "entities/NearbyEntities.h"
 #include "entities/WorldLists.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
