@@ -627,6 +627,18 @@ Canvas StormCell(int frame) {
   return c;
 }
 
+// Viror's old scout as it came back from the ice: dented and torn, rotor gone, frost in every dent.
+Canvas IcedScout() {
+  Canvas c = Scout();
+  Damage(c, 0.9f, 164);
+  c.Shade([](int x, int y, const Rgba& p) {
+    if (p.a <= 0) return p;
+    const float frost = SmoothStep(0.45f, 0.75f, FractalNoise(x / 5.0f, y / 5.0f, 3, 164)) * 0.65f;
+    return Mix(p, Rgba{0.88f, 0.93f, 0.98f, p.a}, frost);
+  });
+  return c;
+}
+
 }  // namespace
 
 void AddAircraft(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
@@ -638,6 +650,9 @@ void AddAircraft(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
   heli(53, "twin-rotor transport: player type 2", Transport, 7, 8);
   heli(121, "prototype gunship: player type 3, enemy helicopter", Prototype, 7, 19);
   heli(161, "fantasy craft: player type 4, raider", Phantom, 7, 20);
+  bodies.push_back({{164, "the old scout brought back from the ice: dented, frosted, no rotor", "0 (static)", 80, 144, 1, 1,
+                     true, 0, 0},
+                    "helicopters", [](int) { return IcedScout(); }});
   heli(26, "friendly utility helicopter (escort)", Utility, 7, 7);
   heli(62, "aggressor scout: the duel opponent's scout in red and white (rotor 2)", Aggressor, 7, 2);
   heli(77, "enemy attack helicopter (gun 20 ahead)", Attacker, 7, 5);

@@ -1,4 +1,5 @@
 // Pads, landing zones, buildings, depots and the signal, transmitter and electric sources.
+#include <algorithm>
 #include <cmath>
 
 #include "databuild/InterfaceArtParts.h"
@@ -408,6 +409,67 @@ Canvas TowerGun() {
   c.FillDisc(43, 22, 6, Rgba{1, 0.95f, 0.7f, 0.25f});
   return c;
 }
+
+// The synapse clinic of the new machine: a white medical module with a glass roof over the bed
+// where the pilot's body sleeps, a red cross on the roof, the air plant at the back and the link's
+// sockets along the side that faces the pad.
+Canvas SynapseClinic(int frame) {
+  constexpr float w = 112, h = 144;
+  Canvas c(static_cast<int>(w), static_cast<int>(h));
+  Part(c, [&](Canvas& k) { RoundRect(k, 6, 6, w - 6, h - 6, 6, Hex(0xE4E6E2)); }, 3.0f, 0.5f);
+  c.FillRect(12, 12, w - 12, h - 12, Concrete(Hex(0xEEF0EC), 162));
+  // The glass canopy over the bed, and the sleeper under it.
+  Part(c, [&](Canvas& k) { RoundRect(k, 24, 20, w - 24, 84, 14, Hex(0x6A7C88)); }, 3.0f, 0.6f);
+  c.FillSdf(28, 24, w - 28, 80, [&](float x, float y) {
+    const float dx = std::fabs(x - w / 2) - 14, dy = std::fabs(y - 52) - 18;
+    return std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f) - 10;
+  }, Glass(w / 2, 52, 30));
+  Capsule(c, w / 2, 38, w / 2, 70, 7, Hex(0xDADCE0));
+  c.FillDisc(w / 2, 36, 6, Hex(0xC8A088));
+  // The red cross on the roof behind the canopy.
+  const Rgba red = Hex(0xC82020);
+  c.FillRect(w / 2 - 5, 96, w / 2 + 5, 124, red);
+  c.FillRect(w / 2 - 14, 105, w / 2 + 14, 115, red);
+  // The air plant: a grille and a fan.
+  c.FillRect(16, 96, 34, 128, Hex(0x8A8E90));
+  for (float y = 99; y < 127; y += 4) c.Line(17, y, 33, y, 1, Hex(0x505458));
+  c.FillDisc(w - 25, 112, 10, Lit(Hex(0x9A9EA0), w - 25, 112, 10));
+  for (int i = 0; i < 3; ++i) {
+    const float a = i * 2 * kPi / 3 + frame * kPi / 6;
+    c.Line(w - 25, 112, w - 25 + 8 * std::cos(a), 112 + 8 * std::sin(a), 2.5f, Hex(0x3A3E42));
+  }
+  // The link's sockets along the east wall, lit in turn while the link runs.
+  for (int i = 0; i < 4; ++i) {
+    const float y = 36.0f + i * 22;
+    c.FillRect(w - 12, y - 5, w - 4, y + 5, Hex(0x2A2E32));
+    const bool on = (i + frame) % 4 == 0;
+    c.FillDisc(w - 8, y, 2.2f, on ? Hex(0x40E0FF) : Hex(0x20506A));
+    if (on) c.FillDisc(w - 8, y, 5, Rgba{0.3f, 0.9f, 1.0f, 0.35f});
+  }
+  return c;
+}
+
+// The link console beside the pad: a cabinet of lights with the thick cable to the machine coiled
+// round a drum, and the line to the clinic running off to the west edge.
+Canvas LinkConsole(int frame) {
+  Canvas c(96, 64);
+  c.Line(0, 34, 30, 34, 5, Hex(0x1E2024));
+  c.Line(0, 34, 30, 34, 1.5f, Hex(0x3C7890));
+  Part(c, [](Canvas& k) { RoundRect(k, 24, 14, 56, 54, 3, Hex(0x4A5058)); }, 2.0f, 0.6f);
+  for (int i = 0; i < 8; ++i) {
+    const float x = 30.0f + (i % 4) * 7, y = 22.0f + (i / 4) * 8;
+    const bool on = (i * 3 + frame) % 4 < 2;
+    c.FillDisc(x, y, 1.8f, on ? (i % 3 == 0 ? Hex(0xFFB020) : Hex(0x40FF80)) : Hex(0x203828));
+  }
+  c.FillRect(29, 40, 51, 49, Glass(40, 44, 10));
+  // The drum with the machine's cable wound on it, its end running out east.
+  Part(c, [](Canvas& k) { k.FillDisc(72, 34, 16, Lit(Hex(0xC8A030), 72, 34, 16)); }, 3.0f, 0.6f);
+  for (float r = 6; r < 15; r += 3) c.FillRing(72, 34, r, r + 1.6f, Hex(0x1E2024));
+  c.FillDisc(72, 34, 4, Hex(0x505458));
+  c.Line(72, 20, 96, 14, 4, Hex(0x1E2024));
+  c.Line(72, 20, 96, 14, 1.2f, Hex(0x3C7890));
+  return c;
+}
 }  // namespace
 
 void AddStructures(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
@@ -453,6 +515,9 @@ void AddStructures(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) 
       0, [](int) { return Prison(); });
   add(101, "guard tower with turret Rotor25 (machine gun and searchlight)", 64, 64, 1, 3, false, 1, 25,
       [](int) { return GuardTower(); }, "7 (turret)");
+  add(162, "synapse clinic: the pilot's bed under glass, link sockets blinking over 4 frames", 112, 144, 4, 3, true, 1, 0,
+      SynapseClinic);
+  add(163, "link console and cable drum beside the pad, lights blinking over 4 frames", 96, 64, 4, 1, true, 1, 0, LinkConsole);
   add(155, "dropper bow door, opening over 10 frames; Scale 4 like the dropper", 128, 256, 10, 1, true, 1, 0, DropperDoor);
 
   auto turret = [&](int m, const char* what, int size, std::function<Canvas(int)> draw, int rows) {

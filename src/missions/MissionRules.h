@@ -18,6 +18,9 @@ void Mission10Rules(Game& game);
 // The decoy train and the siege of the island prison.
 void Mission11Rules(Game& game);
 void Mission12Rules(Game& game);
+// The waking in the new machine (a scene that runs unpaused) and its first flight.
+void Mission17Rules(Game& game);
+void Mission18Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
 // Mission 7: the transfer field over the deck once the helicopter has been sent.

@@ -86,6 +86,12 @@ void RunRuleBlock(Game& g) {
     case 12:
       Mission12Rules(g);
       break;
+    case 17:
+      Mission17Rules(g);
+      break;
+    case 18:
+      Mission18Rules(g);
+      break;
     default:
       break;
   }

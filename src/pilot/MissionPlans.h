@@ -30,5 +30,7 @@ Plan Mission9Plan();
 Plan Mission10Plan();
 Plan Mission11Plan();
 Plan Mission12Plan();
+Plan Mission17Plan();
+Plan Mission18Plan();
 
 }  // namespace orbane::pilot
