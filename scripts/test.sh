@@ -11,6 +11,8 @@ scripts/install-deps.sh
 jobs="$(nproc)"
 launcher=()
 if command -v ccache >/dev/null; then
+  # Paths relative to the checkout, so a fresh clone reuses what any other clone compiled.
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 else
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER= -DCMAKE_CXX_COMPILER_LAUNCHER=)

@@ -108,6 +108,30 @@ std::string PadFault(const TVehicle& e, const TerrainState* terrain) {
   return "";
 }
 
+// Why the helicopter cannot set down on plain ground anywhere in the zone, or "". The landing test
+// of the flight model refuses a slope steeper than 6 over 20 units; anything standing in the zone
+// is landed on (or crashed into) instead of the ground, unless the helicopter passes through it
+// unharmed (inactive, or touch-proof of the kind a touch never stops).
+std::string GroundZoneFault(const MissionRequirements::GroundZone& z, const MissionContent& c) {
+  for (const MissionContent::File& f : c.files)
+    for (const TVehicle& v : f.data->entities)
+      if (!(v.Flags & entity_flag::kInactive) && !((v.Flags & entity_flag::kCollisionProof) && v.LandingKind == 3) &&
+          v.X > z.left && v.X < z.right && v.Y > z.top && v.Y < z.bottom)
+        return f.source + " puts Id " + std::to_string(v.Id) + " inside it";
+  if (c.terrain == nullptr) return "";
+  const TerrainState& t = *c.terrain;
+  constexpr int kStep = 10, kSpan = 20, kMaxRise = 6;
+  for (int32_t y = z.top; y <= z.bottom; y += kStep)
+    for (int32_t x = z.left; x <= z.right; x += kStep) {
+      const std::string at = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      if (TerrainClassAt(t, x, y) != TerrainKind::Land) return "the ground at " + at + " is not dry land";
+      const int h = TerrainHeightAt(t, x, y);
+      if (std::abs(TerrainHeightAt(t, x + kSpan, y) - h) >= kMaxRise || std::abs(TerrainHeightAt(t, x, y + kSpan) - h) >= kMaxRise)
+        return "the ground at " + at + " is too steep to land on";
+    }
+  return "";
+}
+
 bool PlayerCanDestroy(const TVehicle& e) {
   if (e.Flags & (entity_flag::kShotProof | entity_flag::kInactive)) return false;
   return e.Side == 2 || e.Side == -3 || (e.Flags & entity_flag::kHitInBand);
@@ -147,6 +171,22 @@ MissionRequirements ParseRequirements(const json& source, const std::string& whe
         if (!WeatherValues().count(field)) Fail(wn, "unknown weather requirement");
         if (!v.is_number()) Fail(wn, "a number is needed");
         (negated ? r.weatherIsNot : r.weatherIs)[field] = v.get<double>();
+      }
+    } else if (key == "groundZones") {
+      if (!value.is_array()) Fail(w, "a list of zones is needed");
+      for (const json& zone : value) {
+        if (!zone.is_object() || !zone.contains("box") || !zone["box"].is_array() || zone["box"].size() != 4 ||
+            !zone.contains("what") || !zone["what"].is_string() || zone.size() != 2)
+          Fail(w, zone.dump() + ": {\"box\": [left, top, right, bottom], \"what\": \"...\"} is needed");
+        MissionRequirements::GroundZone z;
+        int32_t* edges[] = {&z.left, &z.top, &z.right, &z.bottom};
+        for (size_t i = 0; i < 4; ++i) {
+          if (!zone["box"][i].is_number_integer()) Fail(w, zone.dump() + ": the box edges are whole numbers");
+          *edges[i] = zone["box"][i].get<int32_t>();
+        }
+        if (z.right <= z.left || z.bottom <= z.top) Fail(w, zone.dump() + ": the box is empty");
+        z.what = zone["what"].get<std::string>();
+        r.groundZones.push_back(z);
       }
     } else if (key != "comment") {
       Fail(where, "unknown requirement \"" + key + "\"");
@@ -191,6 +231,11 @@ void CheckRequirements(const MissionContent& c, const MissionRequirements& r) {
     if (total < *r.scoreAtLeast)
       fail("scoreAtLeast " + std::to_string(*r.scoreAtLeast),
            "the entities the player can destroy in its files score only " + std::to_string(total) + " together");
+  }
+  for (const MissionRequirements::GroundZone& z : r.groundZones) {
+    const std::string fault = GroundZoneFault(z, c);
+    if (!fault.empty())
+      fail("groundZones (" + z.what + ")", "the helicopter cannot set down on plain ground there: " + fault);
   }
   const MissionWeather& w = c.header->weather;
   for (const auto& [field, value] : r.weatherIs)

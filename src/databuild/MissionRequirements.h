@@ -26,6 +26,12 @@ struct MissionRequirements {
   std::map<std::string, double> weatherIs;
   std::map<std::string, double> weatherIsNot;
   uint16_t weatherFlagsOff = 0;
+  // Boxes where the rules want the helicopter down on plain ground (LandedOnId -1): bare level land.
+  struct GroundZone {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    std::string what;
+  };
+  std::vector<GroundZone> groundZones;
 };
 
 // Throws GameError naming `where` and the entry at fault.

@@ -290,6 +290,23 @@ Canvas Gunship() {
   });
 }
 
+// The cargo train's guard: a slim armed escort in dark grey with yellow rail-company bands.
+Canvas Guard() {
+  HeliLook l;
+  l.halfW = 11;
+  l.noseY = 36;
+  l.cabinEnd = 102;
+  l.canopyLen = 22;
+  l.stubHalf = 24;
+  l.skids = true;
+  l.hull = Hex(0x4A5058);
+  l.accent = Hex(0xE0B020);
+  return DrawHeli(l, [](Canvas& c, float cx, float) {
+    for (float y : {58.0f, 92.0f}) c.FillRect(cx - 10, y, cx + 10, y + 4, Hex(0xE0B020));
+    c.Line(cx, 40, cx, 28, 2, Hex(0x202020));
+  });
+}
+
 // ---- Rotors ----------------------------------------------------------------------------------
 
 struct RotorLookSpec {
@@ -627,6 +644,18 @@ Canvas StormCell(int frame) {
   return c;
 }
 
+// Viror's old scout as it came back from the ice: dented and torn, rotor gone, frost in every dent.
+Canvas IcedScout() {
+  Canvas c = Scout();
+  Damage(c, 0.9f, 164);
+  c.Shade([](int x, int y, const Rgba& p) {
+    if (p.a <= 0) return p;
+    const float frost = SmoothStep(0.45f, 0.75f, FractalNoise(x / 5.0f, y / 5.0f, 3, 164)) * 0.65f;
+    return Mix(p, Rgba{0.88f, 0.93f, 0.98f, p.a}, frost);
+  });
+  return c;
+}
+
 }  // namespace
 
 void AddAircraft(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
@@ -638,10 +667,14 @@ void AddAircraft(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
   heli(53, "twin-rotor transport: player type 2", Transport, 7, 8);
   heli(121, "prototype gunship: player type 3, enemy helicopter", Prototype, 7, 19);
   heli(161, "fantasy craft: player type 4, raider", Phantom, 7, 20);
+  bodies.push_back({{164, "the old scout brought back from the ice: dented, frosted, no rotor", "0 (static)", 80, 144, 1, 1,
+                     true, 0, 0},
+                    "helicopters", [](int) { return IcedScout(); }});
   heli(26, "friendly utility helicopter (escort)", Utility, 7, 7);
   heli(62, "aggressor scout: the duel opponent's scout in red and white (rotor 2)", Aggressor, 7, 2);
   heli(77, "enemy attack helicopter (gun 20 ahead)", Attacker, 7, 5);
   heli(154, "enemy heavy gunship (gun 33 ahead)", Gunship, 9, 6);
+  heli(123, "cargo train guard helicopter (mission 13)", Guard, 7, 27);
 
   auto rotor = [&](int m, const char* what, RotorLookSpec s, int rows) {
     rotors.push_back({{m, what, s.size, s.size, rows, true}, RotorLook::Spinning, 1, [s](int) { return DrawRotor(s); }});
@@ -655,6 +688,7 @@ void AddAircraft(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
   rotor(7, "utility rotor, four blades", {136, 4, 64, 6, 6, 0, 45, 0.14f, Hex(0x3A3C40), Hex(0xF0F0F0)}, 7);
   rotor(5, "attack helicopter rotor, four blades", {132, 4, 62, 6, 5, 0, 20, 0.14f, Hex(0x3A3828), Hex(0xE8C020)}, 7);
   rotor(6, "gunship rotor, five blades", {144, 5, 70, 7, 7, 0, 0, 0.14f, Hex(0x2E3430), Hex(0xE8C020)}, 9);
+  rotor(27, "train guard rotor, three blades", {136, 3, 64, 6, 6, 0, 30, 0.14f, Hex(0x34383E), Hex(0xE0B020)}, 7);
 
   auto plane = [&](int n, const char* what, int w, int h, int frames, int rows, int wreck, std::function<Canvas(int)> draw) {
     bodies.push_back({{n, what, "2 (flying)", w, h, frames, rows, true, wreck, 0}, "aircraft", std::move(draw)});

@@ -113,6 +113,75 @@ Canvas Apc() {
   return Finish(c);
 }
 
+// ---- The winter force: slate-grey armour splashed with snow white, dark enough to stand out on
+// the snowfields and through the fog.
+
+const Rgba kSlate = Hex(0x4A5058), kSnowWhite = Hex(0xE8ECF0);
+
+// Irregular white blotches over what is already drawn, only where the body is.
+void SnowCamo(Canvas& c, float x0, float y0, float x1, float y1, uint32_t seed) {
+  Canvas blotches(c.Width(), c.Height());
+  uint32_t r = seed;
+  auto next = [&r](float lo, float hi) {
+    r = r * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(r >> 8) / 16777216.0f;
+  };
+  const Rgba snow{0.91f, 0.93f, 0.94f, 0.85f};
+  for (int i = 0; i < 7; ++i) {
+    const float x = next(x0, x1), y = next(y0, y1), rx = next(3, 7), ry = next(4, 9);
+    blotches.FillEllipse(x, y, rx, ry, [snow](float, float) { return snow; });
+  }
+  for (int y = 0; y < c.Height(); ++y)
+    for (int x = 0; x < c.Width(); ++x) {
+      const Rgba b = blotches.At(x, y);
+      Rgba& d = c.At(x, y);
+      if (d.a < 0.9f || b.a <= 0) continue;
+      d = Mix(d, Rgba{b.r, b.g, b.b, d.a}, b.a);
+    }
+}
+
+Canvas WinterTankHull() {
+  Canvas c(52, 100);
+  const float cx = 26;
+  Tracks(c, cx, 18, 6, 94, 10, 0);
+  Part(c, [&](Canvas& k) {
+    k.FillPolygon(Mirror({{cx, 8}, {cx + 14, 10}, {cx + 15, 90}, {cx, 92}}, cx), Lit(kSlate, cx, 50, 50));
+  }, 3.0f, 0.6f);
+  SnowCamo(c, 14, 12, 38, 88, 130);
+  c.FillRect(cx - 8, 82, cx + 8, 88, Hex(0x22262A));  // engine grille
+  for (float s : {-1.0f, 1.0f}) c.FillRect(cx + s * 11 - 2, 14, cx + s * 11 + 2, 22, Hex(0x30343A));  // spare track links
+  return Finish(c);
+}
+
+// A tracked carrier for deep snow: two cabs on their own tracks, coupled by a joint.
+Canvas SnowCarrier() {
+  Canvas c(44, 96);
+  const float cx = 22;
+  Tracks(c, cx, 15, 6, 40, 8, 0);
+  Tracks(c, cx, 15, 50, 92, 8, 1);
+  c.Line(cx, 38, cx, 52, 4.0f, Hex(0x2A2C30));
+  Part(c, [&](Canvas& k) { RoundRect(k, cx - 12, 6, cx + 12, 40, 4, kSlate); }, 2.5f, 0.6f);
+  Part(c, [&](Canvas& k) { RoundRect(k, cx - 12, 50, cx + 12, 90, 3, Mix(kSlate, kSnowWhite, 0.15f)); }, 2.5f, 0.6f);
+  c.FillRect(cx - 10, 9, cx + 10, 14, Glass(cx, 11, 6));
+  SnowCamo(c, 12, 18, 32, 88, 131);
+  c.FillDisc(cx, 26, 3.5f, kSteel);  // the roof gun
+  c.Line(cx, 26, cx, 8, 1.6f, Hex(0x181818));
+  return Finish(c);
+}
+
+// A two-man sled patrol: skis ahead, a track behind, a gunner on the pillion.
+Canvas Snowmobile() {
+  Canvas c(28, 52);
+  const float cx = 14;
+  for (float s : {-1.0f, 1.0f}) RoundRect(c, cx + s * 8 - 1.5f, 4, cx + s * 8 + 1.5f, 20, 1.5f, Hex(0x202428));
+  RoundRect(c, cx - 5, 30, cx + 5, 49, 2, Hex(0x2A2A26));
+  Part(c, [&](Canvas& k) { k.FillPolygon(Mirror({{cx, 6}, {cx + 7, 12}, {cx + 7, 44}, {cx, 46}}, cx), Lit(Hex(0x9A2A24), cx, 26, 18)); }, 2.0f, 0.6f);
+  c.FillRect(cx - 5, 14, cx + 5, 17, Glass(cx, 15, 4));
+  for (float y : {24.0f, 34.0f}) c.FillDisc(cx, y, 3.2f, Hex(0xDADDE0));  // riders in snow smocks
+  c.Line(cx, 34, cx + 1, 20, 1.3f, Hex(0x181818));
+  return Finish(c);
+}
+
 // ---- Trains ----------------------------------------------------------------------------------
 
 Canvas Wagon(int kind) {
@@ -162,6 +231,27 @@ Canvas Wagon(int kind) {
       for (float y : {y0 + 8, y0 + 40, y0 + 72})
         Part(c, [&](Canvas& k) { RoundRect(k, cx - 13, y, cx + 13, y + 26, 1, Hex(0x9A7A48)); }, 2.0f, 0.6f);
       break;
+    case 8: {  // armoured flask wagon: the Extinguisher in its cradle, hazard stripes all round
+      Part(c, [&](Canvas& k) { RoundRect(k, cx - 17, y0, cx + 17, y1, 2, Hex(0x3A3E44)); }, 2.0f, 0.6f);
+      for (float y = y0 + 2; y < y1 - 4; y += 10) {
+        c.FillPolygon({{cx - 17, y}, {cx - 13, y}, {cx - 13, y + 5}, {cx - 17, y + 9}}, Hex(0xE0B020));
+        c.FillPolygon({{cx + 13, y}, {cx + 17, y}, {cx + 17, y + 9}, {cx + 13, y + 5}}, Hex(0xE0B020));
+      }
+      Part(c, [&](Canvas& k) { Capsule(k, cx, y0 + 22, cx, y1 - 22, 11, Hex(0xB8BCC0)); }, 4.0f, 0.7f);
+      for (float y : {y0 + 26, y1 - 26}) c.Line(cx - 11, y, cx + 11, y, 2.5f, Hex(0x4A4E54));
+      // The warning disc on the flask: three dark blades round a hub.
+      const float my = h / 2.0f;
+      c.FillDisc(cx, my, 8, Hex(0xF0C828));
+      for (int i = 0; i < 3; ++i) {
+        const float a = i * 2 * kPi / 3 - kPi / 2;
+        c.FillPolygon({{cx + 2.2f * std::cos(a), my + 2.2f * std::sin(a)},
+                       {cx + 7 * std::cos(a - 0.5f), my + 7 * std::sin(a - 0.5f)},
+                       {cx + 7 * std::cos(a + 0.5f), my + 7 * std::sin(a + 0.5f)}},
+                      Hex(0x202020));
+      }
+      c.FillDisc(cx, my, 1.6f, Hex(0x202020));
+      break;
+    }
     case 7:  // rear gun wagon: the gun looks back
       Part(c, [&](Canvas& k) { RoundRect(k, cx - 17, y0, cx + 17, y1, 2, Hex(0x4A5036)); }, 2.0f, 0.6f);
       c.FillDisc(cx, h / 2.0f + 20, 9, Lit(kSteel, cx, h / 2.0f + 20, 9));
@@ -376,6 +466,10 @@ void AddGroundVehicles(std::vector<BodyArt>& bodies, std::vector<RotorArt>& roto
       }
     });
   });
+  add(130, "winter tank hull in snow camouflage; turret Rotor29", "3 (turret)", "ground", 52, 100, 1, 7, 1, 29,
+      [](int) { return WinterTankHull(); });
+  add(131, "tracked snow carrier, two coupled cabs, roof gun", kGround, "ground", 44, 96, 1, 4, 1, 0, [](int) { return SnowCarrier(); });
+  add(132, "armed snowmobile, two riders", kGround, "ground", 28, 52, 1, 2, 1, 0, [](int) { return Snowmobile(); });
   add(24, "civilian car", kGround, "ground", 28, 52, 1, 2, 1, 0, [](int) { return Car(Hex(0x3060B0)); });
   add(27, "racing buggy", kGround, "ground", 32, 48, 1, 3, 1, 0, [](int) { return Buggy(); });
 
@@ -388,6 +482,8 @@ void AddGroundVehicles(std::vector<BodyArt>& bodies, std::vector<RotorArt>& roto
   add(52, "flat car with crates", kTrain, "trains", 40, 120, 1, 5, 1, 0, [](int) { return Wagon(5); });
   add(56, "diesel locomotive", kTrain, "trains", 40, 140, 1, 5, 1, 0, [](int) { return Wagon(6); });
   add(57, "rear gun wagon (gun 20 behind)", kTrain, "trains", 40, 120, 1, 5, 1, 0, [](int) { return Wagon(7); });
+  add(122, "armoured flask wagon with the Extinguisher (the cargo of mission 13)", kTrain, "trains", 40, 120, 1, 5, 1, 0,
+      [](int) { return Wagon(8); });
 
   const char* kBoat = "6 (boat)";
   add(38, "gunboat (gun 20 ahead)", kBoat, "ships", 40, 112, 1, 5, 1, 0, [](int) {
@@ -485,6 +581,11 @@ void AddGroundVehicles(std::vector<BodyArt>& bodies, std::vector<RotorArt>& roto
   };
   turret(3, "tank turret, barrel up, reaching 48 ahead", 100, 7, [](int) { return TankTurret(100, 48, 13, Mix(kOlive, Hex(0xFFFFFF), 0.05f)); });
   turret(4, "heavy tank turret, barrel up, reaching 48 ahead", 108, 9, [](int) { return TankTurret(108, 48, 16, Hex(0x726C56)); });
+  turret(29, "winter tank turret, barrel up, reaching 48 ahead", 100, 7, [](int) {
+    Canvas c = TankTurret(100, 48, 13, kSlate);
+    SnowCamo(c, 38, 38, 62, 62, 29);
+    return c;
+  });
   turret(9, "walker turret, twin guns up", 88, 1, [](int) {
     Canvas c(88, 88);
     Part(c, [](Canvas& k) {

@@ -1,4 +1,5 @@
 // Pads, landing zones, buildings, depots and the signal, transmitter and electric sources.
+#include <algorithm>
 #include <cmath>
 
 #include "databuild/InterfaceArtParts.h"
@@ -197,6 +198,33 @@ Canvas Generator(int frame) {
   }
   c.FillRect(34, 44, 46, 50, Hex(0xE8C020));
   return c;
+}
+
+// A cable connector: a squat concrete plinth with the socket a pivot is driven into, marked so
+// that a pilot can find its middle from above; the lamp blinks over two frames.
+Canvas CableConnector(int frame, Rgba band) {
+  Canvas c(48, 48);
+  Part(c, [](Canvas& k) { RoundRect(k, 8, 8, 40, 40, 3, Hex(0x8A8C84)); }, 1.0f, 0.5f);
+  for (float s : {-1.0f, 1.0f}) {
+    c.Line(24 + s * 14, 12, 24 + s * 14, 36, 2.5f, band);
+    c.Line(12, 24 + s * 14, 36, 24 + s * 14, 2.5f, band);
+  }
+  c.FillRing(24, 24, 6, 8, Hex(0x30343A));
+  c.FillDisc(24, 24, 2.5f, Hex(0x101010));
+  c.FillDisc(36, 12, 2.2f, frame == 0 ? Hex(0xF04020) : Hex(0x602018));
+  return c;
+}
+
+// The station the cable runs to: a long hall with a dish and a cable mast at its west end.
+Canvas RelayStation() {
+  return Building(160, 112, Roof::Flat, Hex(0x8E949A), 125, [](Canvas& c) {
+    c.FillRect(18, 20, 60, 92, Concrete(Hex(0x6A7078), 125));
+    Part(c, [](Canvas& k) { k.FillDisc(110, 48, 18, Lit(Hex(0xD8D8D0), 110, 48, 18)); }, 2.0f, 0.5f);
+    c.Line(110, 48, 122, 36, 2, Hex(0x404040));
+    for (int i = 0; i < 4; ++i) c.FillRect(84.0f + i * 16, 80, 94.0f + i * 16, 90, Hex(0x40464C));
+    c.FillRing(38, 56, 9, 12, Hex(0xE0B020));
+    c.FillDisc(38, 56, 4, Hex(0x202020));
+  });
 }
 
 Canvas Hydrant() {
@@ -408,6 +436,67 @@ Canvas TowerGun() {
   c.FillDisc(43, 22, 6, Rgba{1, 0.95f, 0.7f, 0.25f});
   return c;
 }
+
+// The synapse clinic of the new machine: a white medical module with a glass roof over the bed
+// where the pilot's body sleeps, a red cross on the roof, the air plant at the back and the link's
+// sockets along the side that faces the pad.
+Canvas SynapseClinic(int frame) {
+  constexpr float w = 112, h = 144;
+  Canvas c(static_cast<int>(w), static_cast<int>(h));
+  Part(c, [&](Canvas& k) { RoundRect(k, 6, 6, w - 6, h - 6, 6, Hex(0xE4E6E2)); }, 3.0f, 0.5f);
+  c.FillRect(12, 12, w - 12, h - 12, Concrete(Hex(0xEEF0EC), 162));
+  // The glass canopy over the bed, and the sleeper under it.
+  Part(c, [&](Canvas& k) { RoundRect(k, 24, 20, w - 24, 84, 14, Hex(0x6A7C88)); }, 3.0f, 0.6f);
+  c.FillSdf(28, 24, w - 28, 80, [&](float x, float y) {
+    const float dx = std::fabs(x - w / 2) - 14, dy = std::fabs(y - 52) - 18;
+    return std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f) - 10;
+  }, Glass(w / 2, 52, 30));
+  Capsule(c, w / 2, 38, w / 2, 70, 7, Hex(0xDADCE0));
+  c.FillDisc(w / 2, 36, 6, Hex(0xC8A088));
+  // The red cross on the roof behind the canopy.
+  const Rgba red = Hex(0xC82020);
+  c.FillRect(w / 2 - 5, 96, w / 2 + 5, 124, red);
+  c.FillRect(w / 2 - 14, 105, w / 2 + 14, 115, red);
+  // The air plant: a grille and a fan.
+  c.FillRect(16, 96, 34, 128, Hex(0x8A8E90));
+  for (float y = 99; y < 127; y += 4) c.Line(17, y, 33, y, 1, Hex(0x505458));
+  c.FillDisc(w - 25, 112, 10, Lit(Hex(0x9A9EA0), w - 25, 112, 10));
+  for (int i = 0; i < 3; ++i) {
+    const float a = i * 2 * kPi / 3 + frame * kPi / 6;
+    c.Line(w - 25, 112, w - 25 + 8 * std::cos(a), 112 + 8 * std::sin(a), 2.5f, Hex(0x3A3E42));
+  }
+  // The link's sockets along the east wall, lit in turn while the link runs.
+  for (int i = 0; i < 4; ++i) {
+    const float y = 36.0f + i * 22;
+    c.FillRect(w - 12, y - 5, w - 4, y + 5, Hex(0x2A2E32));
+    const bool on = (i + frame) % 4 == 0;
+    c.FillDisc(w - 8, y, 2.2f, on ? Hex(0x40E0FF) : Hex(0x20506A));
+    if (on) c.FillDisc(w - 8, y, 5, Rgba{0.3f, 0.9f, 1.0f, 0.35f});
+  }
+  return c;
+}
+
+// The link console beside the pad: a cabinet of lights with the thick cable to the machine coiled
+// round a drum, and the line to the clinic running off to the west edge.
+Canvas LinkConsole(int frame) {
+  Canvas c(96, 64);
+  c.Line(0, 34, 30, 34, 5, Hex(0x1E2024));
+  c.Line(0, 34, 30, 34, 1.5f, Hex(0x3C7890));
+  Part(c, [](Canvas& k) { RoundRect(k, 24, 14, 56, 54, 3, Hex(0x4A5058)); }, 2.0f, 0.6f);
+  for (int i = 0; i < 8; ++i) {
+    const float x = 30.0f + (i % 4) * 7, y = 22.0f + (i / 4) * 8;
+    const bool on = (i * 3 + frame) % 4 < 2;
+    c.FillDisc(x, y, 1.8f, on ? (i % 3 == 0 ? Hex(0xFFB020) : Hex(0x40FF80)) : Hex(0x203828));
+  }
+  c.FillRect(29, 40, 51, 49, Glass(40, 44, 10));
+  // The drum with the machine's cable wound on it, its end running out east.
+  Part(c, [](Canvas& k) { k.FillDisc(72, 34, 16, Lit(Hex(0xC8A030), 72, 34, 16)); }, 3.0f, 0.6f);
+  for (float r = 6; r < 15; r += 3) c.FillRing(72, 34, r, r + 1.6f, Hex(0x1E2024));
+  c.FillDisc(72, 34, 4, Hex(0x505458));
+  c.Line(72, 20, 96, 14, 4, Hex(0x1E2024));
+  c.Line(72, 20, 96, 14, 1.2f, Hex(0x3C7890));
+  return c;
+}
 }  // namespace
 
 void AddStructures(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
@@ -442,6 +531,12 @@ void AddStructures(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) 
   add(86, "transmitter, open dish, beacon blinking over 4 frames", 96, 96, 4, 3, true, 1, 0, [](int f) { return Transmitter(f, true); });
   add(87, "electric source / generator, arc crackling over 4 frames", 80, 80, 4, 3, true, 1, 0, Generator);
   add(148, "hydrant", 16, 16, 1, 1, false, 1, 0, [](int) { return Hydrant(); });
+  add(124, "cable connector where the cable starts, lamp blinking over 2 frames (flat)", 48, 48, 2, 1, false, 0, 0,
+      [](int f) { return CableConnector(f, Hex(0xE0B020)); });
+  add(125, "cable connector at the station end, lamp blinking over 2 frames (flat)", 48, 48, 2, 1, false, 0, 0,
+      [](int f) { return CableConnector(f, Hex(0x30A0E0)); });
+  add(126, "relay station the cable feeds: hall, dish and cable mast", 160, 112, 1, 3, true, 1, 0,
+      [](int) { return RelayStation(); });
   add(156, "radar station, dish turning over 8 frames", 96, 96, 8, 3, true, 1, 0, RadarStation);
   add(82, "flak battery, four barrels (muzzle 60 with jitter)", 96, 96, 1, 4, true, 1, 0, FlakBattery);
   add(68, "gun pit for turret Rotor10 (gun 28 ahead)", 64, 64, 1, 3, false, 1, 10, [](int) { return GunPit(64); }, "7 (turret)");
@@ -453,6 +548,9 @@ void AddStructures(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) 
       0, [](int) { return Prison(); });
   add(101, "guard tower with turret Rotor25 (machine gun and searchlight)", 64, 64, 1, 3, false, 1, 25,
       [](int) { return GuardTower(); }, "7 (turret)");
+  add(162, "synapse clinic: the pilot's bed under glass, link sockets blinking over 4 frames", 112, 144, 4, 3, true, 1, 0,
+      SynapseClinic);
+  add(163, "link console and cable drum beside the pad, lights blinking over 4 frames", 96, 64, 4, 1, true, 1, 0, LinkConsole);
   add(155, "dropper bow door, opening over 10 frames; Scale 4 like the dropper", 128, 256, 10, 1, true, 1, 0, DropperDoor);
 
   auto turret = [&](int m, const char* what, int size, std::function<Canvas(int)> draw, int rows) {

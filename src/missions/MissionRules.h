@@ -18,9 +18,22 @@ void Mission10Rules(Game& game);
 // The decoy train and the siege of the island prison.
 void Mission11Rules(Game& game);
 void Mission12Rules(Game& game);
+// The cargo train with the Extinguisher, and the cable to the station.
+void Mission13Rules(Game& game);
+void Mission14Rules(Game& game);
+// The winter fight and the flight on a frozen gear.
+void Mission15Rules(Game& game);
+void Mission16Rules(Game& game);
+// The waking in the new machine (a scene that runs unpaused) and its first flight.
+void Mission17Rules(Game& game);
+void Mission18Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
 // Mission 7: the transfer field over the deck once the helicopter has been sent.
 void Mission7AfterRules(Game& game);
+// Mission 13: the nuclear flash once the cargo is gone.
+void Mission13AfterRules(Game& game);
+// Mission 16: running dry after the gear froze turns the crash into the win.
+void Mission16AfterRules(Game& game);
 
 }  // namespace orbane

@@ -86,6 +86,24 @@ void RunRuleBlock(Game& g) {
     case 12:
       Mission12Rules(g);
       break;
+    case 13:
+      Mission13Rules(g);
+      break;
+    case 14:
+      Mission14Rules(g);
+      break;
+    case 15:
+      Mission15Rules(g);
+      break;
+    case 16:
+      Mission16Rules(g);
+      break;
+    case 17:
+      Mission17Rules(g);
+      break;
+    case 18:
+      Mission18Rules(g);
+      break;
     default:
       break;
   }
@@ -96,6 +114,12 @@ void RunAfterRules(Game& g) {
   switch (g.mission.MissionNumber) {
     case 7:
       Mission7AfterRules(g);
+      break;
+    case 13:
+      Mission13AfterRules(g);
+      break;
+    case 16:
+      Mission16AfterRules(g);
       break;
     default:
       break;
@@ -268,6 +292,18 @@ bool ScriptWindow(Game& g, uint32_t from, uint32_t to) {
   if (since < from || since >= to) return false;
   mark -= 100;
   return true;
+}
+
+void FogWave(Game& g, float base, std::span<const FogTerm> terms) {
+  // Unsigned on purpose: the mark may lie ahead of a clock that was moved on while paused.
+  const uint32_t since = g.shell.FrameTick - g.mission.ScriptTimer;
+  double density = base;
+  for (const FogTerm& term : terms) {
+    if (term.period == 0 || term.cycle == 0) continue;
+    const uint32_t q = (since / term.period) % term.cycle;
+    density += term.amplitude * std::sin(static_cast<double>(q) * 3.14159265358979323846 / 180.0);
+  }
+  g.weather.FogDensity = static_cast<float>(density);
 }
 
 TPoint InsideMap(const Game& g, int32_t x, int32_t y) {

@@ -3,6 +3,7 @@
 // checkpoint arrow, the outcome, the clock.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "entities/Records.h"
@@ -47,6 +48,15 @@ void WanderStep(Game& game, SVehicle& entity);
 // The window [from, to) ms after ScriptTimer (which must be set): when inside it, ScriptTimer is
 // moved 100 ms back so the window cannot fire twice, and the answer is true.
 bool ScriptWindow(Game& game, uint32_t from, uint32_t to);
+// One swell of the drifting fog: a x sin(q degrees), q = (ms since the mark div period) mod cycle.
+struct FogTerm {
+  float amplitude;
+  uint32_t period;
+  uint32_t cycle;
+};
+// The fog thickens and thins in overlapping swells: FogDensity := base + the sum of the terms,
+// measured from ScriptTimer (FrameTick itself while the mission has not set it).
+void FogWave(Game& game, float base, std::span<const FogTerm> terms);
 // A spawn point moved onto the map, inside its outer ring of tiles, where a rule would put it beyond
 // (no map loaded: as it is). Entities born off the map never find the ground under them.
 TPoint InsideMap(const Game& game, int32_t x, int32_t y);

@@ -15,6 +15,9 @@ constexpr Entry kPlans[] = {
     {7, Mission7Plan}, {8, Mission8Plan},
     {9, Mission9Plan}, {10, Mission10Plan},
     {11, Mission11Plan}, {12, Mission12Plan},
+    {13, Mission13Plan}, {14, Mission14Plan},
+    {15, Mission15Plan}, {16, Mission16Plan},
+    {17, Mission17Plan}, {18, Mission18Plan},
 };
 
 }  // namespace

@@ -30,5 +30,11 @@ Plan Mission9Plan();
 Plan Mission10Plan();
 Plan Mission11Plan();
 Plan Mission12Plan();
+Plan Mission13Plan();
+Plan Mission14Plan();
+Plan Mission15Plan();
+Plan Mission16Plan();
+Plan Mission17Plan();
+Plan Mission18Plan();
 
 }  // namespace orbane::pilot

@@ -161,6 +161,9 @@ Behaviour LandAt(Spot spot, Height approach = {});
 // LandedOn(id).
 Behaviour LandOn(Target target, Height approach = {});
 
+// Any behaviour under a speed limit: never pushes forward within 0.5 of it, and brakes above it.
+Behaviour NoFasterThan(double speed, Behaviour inner);
+
 // ---- Until-conditions.
 
 Until Decided();                     // the mission is won or lost

@@ -244,6 +244,16 @@ Behaviour LandOn(Target target, Height approach) {
   };
 }
 
+Behaviour NoFasterThan(double speed, Behaviour inner) {
+  return [speed, inner = std::move(inner)](Cockpit& c) {
+    inner(c);
+    if (c.heli.PlayerSpeed < speed - 0.5) return;
+    const int forward = c.game.controls.KeyForward;
+    c.held.erase(std::remove(c.held.begin(), c.held.end(), forward), c.held.end());
+    if (c.heli.PlayerSpeed > speed) c.Hold(Control::Backward);
+  };
+}
+
 // ---- Until-conditions.
 
 Until Decided() {

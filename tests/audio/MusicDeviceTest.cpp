@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <unistd.h>
 
 #include "audio/MusicSystem.h"
 #include "audio/MusicVolume.h"
@@ -19,7 +20,7 @@ struct TempDir {
   fs::path path;
   TempDir() {
     path = fs::temp_directory_path() /
-           ("orbane_mididev_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("orbane_mididev_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(path);
     fs::create_directories(path);
   }

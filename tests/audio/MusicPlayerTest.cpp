@@ -4,6 +4,7 @@
 #include <chrono>
 #include <set>
 #include <thread>
+#include <unistd.h>
 
 #include "audio/MusicPlayer.h"
 #include "audio/MusicVolume.h"
@@ -30,7 +31,7 @@ struct MusicTree {
   fs::path root;
   MusicTree() {
     root = fs::temp_directory_path() /
-           ("orbane_music_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("orbane_music_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root);
     Put("Game", {"g1.mid", "g2.mid", "g3.mid"});
     Put("Menu", {"m1.mid"});
@@ -258,7 +259,7 @@ TEST(MusicPlayer, BrokenFilesAreSkippedAndNeverStopTheMusic) {
 }
 
 TEST(MusicPlayer, NoMusicAtAllEndsTheWorkerAndShutsDownCleanly) {
-  const fs::path empty = fs::temp_directory_path() / "orbane_music_nothing";
+  const fs::path empty = fs::temp_directory_path() / ("orbane_music_nothing_" + std::to_string(::getpid()));
   fs::remove_all(empty);
   HeadlessMidiDevice dev;
   {

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <unistd.h>
 
 #include "audio/WaveList.h"
 #include "databuild/SoundSynth.h"
@@ -16,7 +17,7 @@ struct TempDir {
   fs::path path;
   TempDir() {
     path = fs::temp_directory_path() /
-           ("orbane_wavelist_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ("orbane_wavelist_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(path);
     fs::create_directories(path / "SOUNDS");

@@ -22,7 +22,8 @@ struct Fixture {
   std::unique_ptr<TerrainState> terrain = std::make_unique<TerrainState>();
   json requirements = json::parse(R"({
     "ids": {"1": "the ship"}, "freeIds": {"1000": "a soldier the rules spawn"}, "pads": [50],
-    "scoreAtLeast": 3, "weather": {"PrecipitationInterval": 0, "LightningChanceNot": 17, "rainSnowOff": true}
+    "scoreAtLeast": 3, "weather": {"PrecipitationInterval": 0, "LightningChanceNot": 17, "rainSnowOff": true},
+    "groundZones": [{"box": [420, 420, 760, 560], "what": "the pick-up"}]
   })");
 
   Fixture() {
@@ -90,6 +91,10 @@ TEST(MissionRequirements, UnmetRequirementsNameTheMissionTheFileAndTheRequiremen
        "requirement weather.PrecipitationInterval: the rules count from 0, and the mission starts it at 20"},
       {"mark value at the start", [](Fixture& f) { f.header.weather.LightningChance = 17; },
        "requirement weather.LightningChanceNot"},
+      {"ground zone over the cliff", [](Fixture& f) { f.requirements["groundZones"][0]["box"][2] = 800; },
+       "requirement groundZones (the pick-up): the helicopter cannot set down on plain ground there: the ground at"},
+      {"ground zone with something in it", [](Fixture& f) { f.second.entities[0].X = f.second.entities[0].Y = 500; },
+       "groundZones (the pick-up): the helicopter cannot set down on plain ground there: entities43.json puts Id 60"},
       {"rain renews the counter", [](Fixture& f) { f.header.weather.WeatherFlags = kWeatherRain; },
        "requirement weather.rainSnowOff"},
   };
@@ -109,7 +114,8 @@ TEST(MissionRequirements, UnmetRequirementsNameTheMissionTheFileAndTheRequiremen
 
 TEST(MissionRequirements, MalformedTablesAreRefused) {
   for (const char* source : {R"({"ids": {"one": "the ship"}})", R"({"pads": [1.5]})", R"({"weather": {"Rain": 0}})",
-                             R"({"scoreAtLeast": "3"})", R"({"padz": []})"})
+                             R"({"scoreAtLeast": "3"})", R"({"padz": []})",
+                             R"({"groundZones": [{"box": [5, 5, 1, 9], "what": "x"}]})", R"({"groundZones": [{"box": [1, 2, 3]}]})"})
     EXPECT_THROW(ParseRequirements(json::parse(source), "r"), GameError) << source;
 }
 

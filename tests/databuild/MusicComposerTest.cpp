@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <unistd.h>
 
 #include "databuild/MidiWriter.h"
 #include "databuild/MusicComposer.h"
@@ -55,7 +56,7 @@ TEST(MidiWriter, WhatIsWrittenReadsBack) {
 }
 
 TEST(MusicComposer, BuildMusicWritesEveryStyleAndTheEndPieces) {
-  const fs::path out = fs::temp_directory_path() / "orbane_music_build";
+  const fs::path out = fs::temp_directory_path() / ("orbane_music_build_" + std::to_string(::getpid()));
   fs::remove_all(out);
   BuildMusic(out);
   std::map<std::string, int> perDir;

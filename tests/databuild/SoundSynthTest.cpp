@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unistd.h>
 
 #include "audio/WaveList.h"
 #include "databuild/SoundSynth.h"
@@ -20,7 +21,7 @@ double Rms(const std::vector<float>& s) {
 }
 
 TEST(SoundSynth, BuildsEveryItemAsAWavTheLoaderAccepts) {
-  const fs::path dir = fs::temp_directory_path() / "orbane_soundsynth_build";
+  const fs::path dir = fs::temp_directory_path() / ("orbane_soundsynth_build_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   BuildSounds(dir);
   uintmax_t total = 0;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/Errors.h"
 #include "platform/InputRecorder.h"
@@ -109,7 +110,7 @@ TEST(InputScript, MalformedLinesNameFileAndLine) {
 }
 
 TEST(InputScript, FilesAndTheirErrors) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orbane_input_script_test";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orbane_input_script_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string good = (dir / "good.txt").string();
   const std::string bad = (dir / "bad.txt").string();

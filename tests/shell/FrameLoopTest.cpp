@@ -182,8 +182,9 @@ TEST_F(FrameLoopTest, MusicPlaysAgainAfterADecidedMission) {
   StartUp(g());
   SelectMusicStyle(g(), kMusicStyleMenu);
   MidiDevice& music = g().music.system->Background();
+  // Generous: the player is a worker thread, and a busy machine may keep it waiting for seconds.
   auto waitFor = [&](MidiStatus status) {
-    for (int i = 0; i < 400 && music.Status() != status; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 2000 && music.Status() != status; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return music.Status() == status;
   };
   ASSERT_TRUE(waitFor(MidiStatus::Playing));
