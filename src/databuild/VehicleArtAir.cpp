@@ -307,6 +307,27 @@ Canvas Guard() {
   });
 }
 
+// The strait's black gunship: long, low and all black, a missile rack on each stub wing.
+Canvas BlackGunship() {
+  HeliLook l;
+  l.halfW = 15;
+  l.noseY = 30;
+  l.cabinEnd = 110;
+  l.stubHalf = 34;
+  l.skids = false;
+  l.canopyLen = 14;
+  l.hull = Hex(0x1C1E22);
+  l.accent = Hex(0xC8A020);
+  return DrawHeli(l, [](Canvas& c, float cx, float) {
+    for (float side : {-1.0f, 1.0f}) {
+      const float x = cx + side * 30;
+      c.FillRect(x - 4, 60, x + 4, 80, Hex(0x3A3E44));
+      for (float y : {62.0f, 68.0f, 74.0f}) c.FillDisc(x, y, 2, Hex(0xD03020));
+    }
+    c.Line(cx, 34, cx, 22, 2, Hex(0x101010));
+  });
+}
+
 // ---- Rotors ----------------------------------------------------------------------------------
 
 struct RotorLookSpec {
@@ -675,6 +696,7 @@ void AddAircraft(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
   heli(77, "enemy attack helicopter (gun 20 ahead)", Attacker, 7, 5);
   heli(154, "enemy heavy gunship (gun 33 ahead)", Gunship, 9, 6);
   heli(123, "cargo train guard helicopter (mission 13)", Guard, 7, 27);
+  heli(170, "black gunship with missile racks: the boss of the strait (mission 24)", BlackGunship, 9, 37);
 
   auto rotor = [&](int m, const char* what, RotorLookSpec s, int rows) {
     rotors.push_back({{m, what, s.size, s.size, rows, true}, RotorLook::Spinning, 1, [s](int) { return DrawRotor(s); }});
@@ -688,6 +710,7 @@ void AddAircraft(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
   rotor(7, "utility rotor, four blades", {136, 4, 64, 6, 6, 0, 45, 0.14f, Hex(0x3A3C40), Hex(0xF0F0F0)}, 7);
   rotor(5, "attack helicopter rotor, four blades", {132, 4, 62, 6, 5, 0, 20, 0.14f, Hex(0x3A3828), Hex(0xE8C020)}, 7);
   rotor(6, "gunship rotor, five blades", {144, 5, 70, 7, 7, 0, 0, 0.14f, Hex(0x2E3430), Hex(0xE8C020)}, 9);
+  rotor(37, "black gunship rotor, five dark blades", {144, 5, 70, 7, 7, 8, 0, 0.14f, Hex(0x18191C), Hex(0xC8A020)}, 9);
   rotor(27, "train guard rotor, three blades", {136, 3, 64, 6, 6, 0, 30, 0.14f, Hex(0x34383E), Hex(0xE0B020)}, 7);
 
   auto plane = [&](int n, const char* what, int w, int h, int frames, int rows, int wreck, std::function<Canvas(int)> draw) {

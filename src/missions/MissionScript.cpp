@@ -104,6 +104,12 @@ void RunRuleBlock(Game& g) {
     case 18:
       Mission18Rules(g);
       break;
+    case 23:
+      Mission23Rules(g);
+      break;
+    case 24:
+      Mission24Rules(g);
+      break;
     default:
       break;
   }
