@@ -27,6 +27,8 @@ void Mission16Rules(Game& game);
 // The waking in the new machine (a scene that runs unpaused) and its first flight.
 void Mission17Rules(Game& game);
 void Mission18Rules(Game& game);
+// The night flight to the transmitters before dawn.
+void Mission19Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
 // Mission 7: the transfer field over the deck once the helicopter has been sent.

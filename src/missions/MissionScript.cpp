@@ -104,6 +104,9 @@ void RunRuleBlock(Game& g) {
     case 18:
       Mission18Rules(g);
       break;
+    case 19:
+      Mission19Rules(g);
+      break;
     default:
       break;
   }

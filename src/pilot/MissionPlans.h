@@ -36,5 +36,6 @@ Plan Mission15Plan();
 Plan Mission16Plan();
 Plan Mission17Plan();
 Plan Mission18Plan();
+Plan Mission19Plan();
 
 }  // namespace orbane::pilot
