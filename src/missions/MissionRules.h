@@ -27,6 +27,9 @@ void Mission16Rules(Game& game);
 // The waking in the new machine (a scene that runs unpaused) and its first flight.
 void Mission17Rules(Game& game);
 void Mission18Rules(Game& game);
+// The night flight to the transmitters before dawn.
+void Mission19Rules(Game& game);
+// The boats on the delta and the black gunship.
 void Mission23Rules(Game& game);
 void Mission24Rules(Game& game);
 

@@ -104,6 +104,9 @@ void RunRuleBlock(Game& g) {
     case 18:
       Mission18Rules(g);
       break;
+    case 19:
+      Mission19Rules(g);
+      break;
     case 23:
       Mission23Rules(g);
       break;

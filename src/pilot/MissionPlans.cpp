@@ -17,7 +17,9 @@ constexpr Entry kPlans[] = {
     {11, Mission11Plan}, {12, Mission12Plan},
     {13, Mission13Plan}, {14, Mission14Plan},
     {15, Mission15Plan}, {16, Mission16Plan},
-    {17, Mission17Plan}, {18, Mission18Plan}, {23, Mission23Plan}, {24, Mission24Plan},
+    {17, Mission17Plan}, {18, Mission18Plan},
+    {19, Mission19Plan},
+    {23, Mission23Plan}, {24, Mission24Plan},
 };
 
 }  // namespace

@@ -36,6 +36,7 @@ Plan Mission15Plan();
 Plan Mission16Plan();
 Plan Mission17Plan();
 Plan Mission18Plan();
+Plan Mission19Plan();
 Plan Mission23Plan();
 Plan Mission24Plan();
 
