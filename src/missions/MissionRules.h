@@ -27,6 +27,9 @@ void Mission16Rules(Game& game);
 // The waking in the new machine (a scene that runs unpaused) and its first flight.
 void Mission17Rules(Game& game);
 void Mission18Rules(Game& game);
+// Smoke in the cabin over the home base, and the last flight of the Su-TECH.
+void Mission21Rules(Game& game);
+void Mission22Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
 // Mission 7: the transfer field over the deck once the helicopter has been sent.
@@ -35,5 +38,7 @@ void Mission7AfterRules(Game& game);
 void Mission13AfterRules(Game& game);
 // Mission 16: running dry after the gear froze turns the crash into the win.
 void Mission16AfterRules(Game& game);
+// Mission 22: the plane's wreck burns on with explosions now and then.
+void Mission22AfterRules(Game& game);
 
 }  // namespace orbane

@@ -104,6 +104,12 @@ void RunRuleBlock(Game& g) {
     case 18:
       Mission18Rules(g);
       break;
+    case 21:
+      Mission21Rules(g);
+      break;
+    case 22:
+      Mission22Rules(g);
+      break;
     default:
       break;
   }
@@ -120,6 +126,9 @@ void RunAfterRules(Game& g) {
       break;
     case 16:
       Mission16AfterRules(g);
+      break;
+    case 22:
+      Mission22AfterRules(g);
       break;
     default:
       break;

@@ -18,6 +18,7 @@ constexpr Entry kPlans[] = {
     {13, Mission13Plan}, {14, Mission14Plan},
     {15, Mission15Plan}, {16, Mission16Plan},
     {17, Mission17Plan}, {18, Mission18Plan},
+    {21, Mission21Plan}, {22, Mission22Plan},
 };
 
 }  // namespace

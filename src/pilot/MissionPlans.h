@@ -36,5 +36,7 @@ Plan Mission15Plan();
 Plan Mission16Plan();
 Plan Mission17Plan();
 Plan Mission18Plan();
+Plan Mission21Plan();
+Plan Mission22Plan();
 
 }  // namespace orbane::pilot
