@@ -228,5 +228,19 @@ TEST(LastFlight, TheWreckBurnsWithExplosionsEvery180To820Ms) {
   EXPECT_GE(bursts, 10) << "ten seconds of burning";
 }
 
+TEST(LastFlight, TestPilotWinsFromTheMenusWithTheAward) {
+  const pilot::ScratchTree tree(ORBANE_GAME_DIR, pilot::ScratchTree::kOpenCampaign);
+  std::unique_ptr<HeadlessRun> run;
+  ASSERT_NO_THROW(run = pilot::StartFromMenus(tree.path(), 22));
+  Game& g = run->game();
+  const pilot::Flight flight = pilot::Fly(*run, *pilot::PlanFor(22));
+  ASSERT_EQ(flight.outcome, 1) << flight.failure;
+  EXPECT_TRUE(g.pilots.EarnedAwards[20 - 1]);
+  EXPECT_TRUE(VictoryPiecePlayed(g));
+  std::printf("mission 22 won in %llu frames, %u ms, score %d, %d hits taken\n",
+              static_cast<unsigned long long>(flight.frames), flight.missionTime, g.mission.MissionScore,
+              static_cast<int>(g.player.Hits));
+}
+
 }  // namespace
 }  // namespace orbane
