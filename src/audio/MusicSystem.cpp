@@ -6,16 +6,40 @@
 namespace orbane {
 
 MusicSystem::MusicSystem(MidiBackend backend, const GamePaths& paths, SoundDevice* sound,
-                         std::string_view directoryText, MusicPlayerOptions options, Pieces pieces)
+                         std::string_view directoryText, MusicPlayerOptions options, Pieces pieces,
+                         std::function<void(const std::string&)> onProblem, std::shared_ptr<MidiSynth> synth)
     : sound_(sound), paths_(paths) {
   const int rate = sound ? sound->OutputRate() : 44100;
-  background_ = CreateMidiDevice(backend, rate, backendError_);
-  std::string ignored;  // the same reason as the first device's, if any
-  const MidiBackend endBackend = pieces == kWithEndPieces ? backend : MidiBackend::Headless;
-  victory_ = CreateMidiDevice(endBackend, rate, ignored);
-  loss_ = CreateMidiDevice(endBackend, rate, ignored);
+  if (backend == MidiBackend::Synth && synth && synth->OutputRate() == rate && pieces == kWithEndPieces) {
+    synth_ = std::move(synth);
+  } else if (backend == MidiBackend::Synth) {
+    const std::filesystem::path font = FindSoundFont();
+    if (font.empty()) backendError_ = "Music: no General MIDI sound font is installed, so the game plays no music";
+    else synth_ = MidiSynth::Create(rate, font, pieces == kWithEndPieces ? 3 : 1, true, std::move(onProblem));
+  }
+  auto make = [&](bool onSynth) -> std::unique_ptr<MidiDevice> {
+    if (synth_ && onSynth) return synth_->NewDevice();
+    auto own = std::make_unique<HeadlessMidiDevice>(0, rate);
+    ownRender_.push_back(own.get());
+    return own;
+  };
+  // The launcher has no end pieces: theirs only pretend.
+  background_ = make(true);
+  victory_ = make(pieces == kWithEndPieces);
+  loss_ = make(pieces == kWithEndPieces);
   if (sound_) sound_->SetMusicSource([this](float* stereo, int frames) { Render(stereo, frames); });
   player_ = std::make_unique<TMusicPlayer>(*background_, paths_, directoryText, options);
+}
+
+std::shared_ptr<MidiSynth> MusicSystem::StartSynth(int outputRate, std::function<void(const std::string&)> onProblem) {
+  const std::filesystem::path font = FindSoundFont();
+  if (font.empty()) return nullptr;
+  return MidiSynth::Create(outputRate, font, 3, true, std::move(onProblem));
+}
+
+std::string MusicSystem::BackendError() const {
+  if (!backendError_.empty() || !synth_) return backendError_;
+  return synth_->Error();
 }
 
 MusicSystem::~MusicSystem() {
@@ -41,9 +65,8 @@ void MusicSystem::SetVolumeBar(int32_t position) {
 }
 
 void MusicSystem::Render(float* stereo, int frames) {
-  background_->Render(stereo, frames);
-  victory_->Render(stereo, frames);
-  loss_->Render(stereo, frames);
+  if (synth_) synth_->Render(stereo, frames);
+  for (MidiDevice* d : ownRender_) d->Render(stereo, frames);
 }
 
 }  // namespace orbane

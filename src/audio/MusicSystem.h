@@ -3,9 +3,11 @@
 // single pieces played when a mission is decided (victory and loss), and the stream that the
 // sound device mixes after the effects. The game builds one at start-up and drops it at shutdown;
 // the launcher builds one with its own directory and never opens the end pieces.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "audio/MusicPlayer.h"
 #include "platform/MidiDevice.h"
@@ -16,14 +18,21 @@ class SoundDevice;
 
 class MusicSystem {
  public:
-  // The launcher has no end pieces: their devices then only pretend, sparing two synthesizers (and
-  // two loads of the sound font) at start-up.
+  // The launcher has no end pieces: their devices then only pretend.
   enum Pieces { kWithEndPieces, kBackgroundOnly };
 
   // Creates the devices (at the sound device's output rate, or 44100 without one), hooks their
-  // sum to the sound device's music stream, and starts the player on the directories.
+  // sum to the sound device's music stream, and starts the player on the directories. All devices
+  // share one synthesizer, whose sound font is read on a thread of its own: nothing waits for it,
+  // and what is asked to play meanwhile starts once it is ready. Should the font fail to load,
+  // `onProblem` hears why, from that thread. `synth` is one StartSynth began, used when its rate fits.
   MusicSystem(MidiBackend backend, const GamePaths& paths, SoundDevice* sound, std::string_view directoryText,
-              MusicPlayerOptions options = {}, Pieces pieces = kWithEndPieces);
+              MusicPlayerOptions options = {}, Pieces pieces = kWithEndPieces,
+              std::function<void(const std::string&)> onProblem = {}, std::shared_ptr<MidiSynth> synth = {});
+
+  // Starts reading the sound font for a MusicSystem made later with kWithEndPieces at this rate, so
+  // that the read runs while the rest of the program starts. Null without a sound font.
+  static std::shared_ptr<MidiSynth> StartSynth(int outputRate, std::function<void(const std::string&)> onProblem);
   // Unhooks the stream, ends the player's worker (waiting for it) and closes every device.
   ~MusicSystem();
   MusicSystem(const MusicSystem&) = delete;
@@ -41,8 +50,11 @@ class MusicSystem {
   void SetVolumeBar(int32_t position);
   int32_t VolumeBar() const { return volumeBar_; }
 
-  // Why the music is silent (no sound font, or the synthesizer failed); empty when it plays.
-  const std::string& BackendError() const { return backendError_; }
+  // Why the music is silent (no sound font, or the synthesizer failed); empty when it plays or
+  // while the sound font is still being read.
+  std::string BackendError() const;
+  // The shared synthesizer; null for the headless backend or without a sound font.
+  MidiSynth* Synth() { return synth_.get(); }
 
   // The sum of the three devices; what the sound device's music source calls.
   void Render(float* stereo, int frames);
@@ -51,6 +63,8 @@ class MusicSystem {
   SoundDevice* sound_;
   GamePaths paths_;
   std::string backendError_;
+  std::shared_ptr<MidiSynth> synth_;
+  std::vector<MidiDevice*> ownRender_;  // devices not on the synthesizer render one by one
   std::unique_ptr<MidiDevice> background_;
   std::unique_ptr<MidiDevice> victory_;
   std::unique_ptr<MidiDevice> loss_;

@@ -39,7 +39,7 @@ Effect* AddEffect(Game& g, uint16_t kind, int32_t x, int32_t y, float startFrame
   e.Rotation = rotation;
   e.Height = height;
   e.RoofBelow =
-      static_cast<uint16_t>(RoofUnder(g.world.entityList, static_cast<float>(x), static_cast<float>(y), height));
+      static_cast<uint16_t>(RoofUnder(g.world, static_cast<float>(x), static_cast<float>(y), height));
   const int below = std::max<int>(TerrainHeightAt(g.terrain, x, y), e.RoofBelow);
   // Below the ground the offset wraps round and the shadow goes out of sight, which is what a
   // shadow under the surface should do.

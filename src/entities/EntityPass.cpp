@@ -8,6 +8,7 @@
 #include "audio/SoundSources.h"
 #include "entities/Effects.h"
 #include "entities/EntityPassSteps.h"
+#include "entities/NearbyEntities.h"
 #include "entities/WorldLists.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
@@ -25,11 +26,6 @@ namespace entity_pass {
 int32_t Round(double v) { return static_cast<int32_t>(std::lrint(v)); }
 
 float Wrapped(double a) { return static_cast<float>(WrapAngle(static_cast<float>(a))); }
-
-double Distance2(double x1, double y1, double x2, double y2) {
-  const double dx = x2 - x1, dy = y2 - y1;
-  return dx * dx + dy * dy;
-}
 
 bool InMap(const TerrainState& terrain, const TVehicle& e, int margin) {
   const int32_t tx = Round(e.X) / kTileSize, ty = Round(e.Y) / kTileSize;
@@ -229,6 +225,7 @@ void Move(Game& g, SVehicle& e) {
   const float f = g.shell.FrameFactor;
   e.X += e.DirX * f * e.Speed;
   e.Y += e.DirY * f * e.Speed;
+  g.world.entityGrid.Moved(e);
   if (IsFlyingClass(e.Class) && InMap(g.terrain, e, 1)) {
     const int h = GroundAt(g, e.X + e.ShadowOffset, e.Y + e.ShadowOffset);
     if (h + e.Clearance >= e.Altitude) e.Altitude = static_cast<uint16_t>(h + e.Clearance + 1);
@@ -290,7 +287,7 @@ void FollowRoute(Game& g, SVehicle& e) {
 // Step 21: the highest roof under a flying entity's shadow, and the shadow offset it gives.
 void RoofAndShadow(Game& g, SVehicle& e) {
   if (!IsFlyingClass(e.Class) || !InMap(g.terrain, e, 1)) return;
-  e.RoofBelow = static_cast<uint16_t>(RoofUnder(g.world.entityList, e.X, e.Y, e.Altitude, &e));
+  e.RoofBelow = static_cast<uint16_t>(RoofUnder(g.world, e.X, e.Y, e.Altitude, &e));
   const int ground = GroundAt(g, e.X + e.ShadowOffset, e.Y + e.ShadowOffset);
   e.ShadowOffset = ClampedShadow((e.Altitude - std::max<int>(ground, e.RoofBelow)) / 6);
 }
@@ -386,6 +383,8 @@ void UpdateMissionCheckpoints(Game& g) {
 void UpdateEntities(Game& g) {
   // Engine slots that nobody claimed last frame fall silent; this frame's claims start afresh.
   BeginLoopedSources(g.audio);
+  const ActiveGrid grid(g.world.entityGrid, g.world.entityList, g.terrain.MapSizeX, g.terrain.MapSizeY,
+                        g.entityPass.SpatialIndex);
   g.world.entityList.Walk([&](SVehicle* e) { UpdateEntity(g, *e); });
 }
 
@@ -408,20 +407,32 @@ int AvoidObstacles(Game& g, SVehicle& e) {
     if (JudgeObstacle(e, Distance2(e.X, e.Y, p.PlayerX, p.PlayerY), b, result)) return 3;
   }
   if (e.AvoidMode == 2 || e.AvoidMode == 3 || e.AvoidMode == 4) {
-    for (const SVehicle* o : g.world.entityList) {
-      if (o == &e || (o->Flags & ef::kInactive) || o->Graphic == 0) continue;
-      if (e.AvoidMode == 4 && o->Side != e.Side) continue;
+    // True when the obstacle makes the entity stop.
+    auto judge = [&](const SVehicle* o) {
+      if (o == &e || (o->Flags & ef::kInactive) || o->Graphic == 0) return false;
+      if (e.AvoidMode == 4 && o->Side != e.Side) return false;
       const bool alike = (IsObstacleAwareClass(e.Class) && IsObstacleAwareClass(o->Class)) ||
                          (IsBoatClass(e.Class) && IsBoatClass(o->Class));
       if (!alike) {
         const bool heightTested =
             IsFlyingClass(e.Class) ? (IsFlyingClass(o->Class) || IsStaticClass(o->Class)) : IsStaticClass(o->Class);
-        if (!heightTested) continue;
+        if (!heightTested) return false;
         const int oTop = o->Altitude + o->BodyHeight;
-        if (!(o->Altitude - 32 < top && e.Altitude < oTop + 32)) continue;
+        if (!(o->Altitude - 32 < top && e.Altitude < oTop + 32)) return false;
       }
       const float b = BearingTo(Round(e.X), Round(e.Y), Round(o->X), Round(o->Y));
-      if (JudgeObstacle(e, Distance2(e.X, e.Y, o->X, o->Y), b, result)) return 3;
+      return JudgeObstacle(e, Distance2(e.X, e.Y, o->X, o->Y), b, result);
+    };
+    if (g.world.entityGrid.Active()) {
+      // Only obstacles inside the avoidance range count; with no range there are none.
+      if (e.AvoidRange2 <= 0) return result;
+      NearbyEntities near(g.world.entityGrid);
+      near.Within(e.X, e.Y, std::sqrt(e.AvoidRange2));
+      for (const SVehicle* o : near)
+        if (judge(o)) return 3;
+    } else {
+      for (const SVehicle* o : g.world.entityList)
+        if (judge(o)) return 3;
     }
   }
   return result;

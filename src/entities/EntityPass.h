@@ -24,6 +24,11 @@ struct EntityPassState {
     t.fill(kDefaultGunWave);
     return t;
   }();
+  // The walks that pair entities with each other or with shots (targets, avoidance, run-ins,
+  // roofs, hits) look only at nearby entities through the spatial index. Off, every one of them
+  // walks the whole list: the same results, slower, kept as the reference the index is checked
+  // against.
+  bool SpatialIndex = true;
 };
 
 // Signed difference a - b of two whole-degree angles, in -180..180.

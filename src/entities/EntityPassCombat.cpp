@@ -8,6 +8,7 @@
 #include "entities/Effects.h"
 #include "entities/EntityPass.h"
 #include "entities/EntityPassSteps.h"
+#include "entities/NearbyEntities.h"
 #include "entities/Projectiles.h"
 #include "entities/WorldLists.h"
 #include "shell/FrameLoop.h"
@@ -59,15 +60,22 @@ Choice ChooseTarget(Game& g, SVehicle& e) {
   Choice c;
   double best = 361;
   const int32_t ex = Round(e.X), ey = Round(e.Y);
-  for (SVehicle* o : g.world.entityList) {
-    if (o == &e || (o->Flags & ef::kInactive) || !AttacksSide(e, o->Side)) continue;
-    if (!(Distance2(e.X, e.Y, o->X, o->Y) < e.SightRange2)) continue;
+  auto consider = [&](SVehicle* o) {
+    if (o == &e || (o->Flags & ef::kInactive) || !AttacksSide(e, o->Side)) return;
+    if (!(Distance2(e.X, e.Y, o->X, o->Y) < e.SightRange2)) return;
     const float b = BearingTo(ex, ey, Round(o->X), Round(o->Y));
     if (std::fabs(e.Heading - b) < best || (e.Graphic == 110 && std::fabs(WrapAngle(e.Heading - 180.0f) - b) < best)) {
       c.entity = o;
       best = Round(std::fabs(e.Heading - b));
       c.side = o->Side;
     }
+  };
+  if (!g.world.entityGrid.Active()) {
+    for (SVehicle* o : g.world.entityList) consider(o);
+  } else if (e.SightRange2 > 0) {  // with no sight at all no entity is seen
+    NearbyEntities near(g.world.entityGrid);
+    near.Within(e.X, e.Y, std::sqrt(e.SightRange2));
+    for (SVehicle* o : near) consider(o);
   }
   const PlayerState& p = g.player;
   const bool hostile =
@@ -166,40 +174,64 @@ void TargetAndFire(Game& g, SVehicle& e) {
   Fire(g, e, c, static_cast<float>(gun));
 }
 
+}  // namespace entity_pass
+
+namespace {
+
+// A run-in of e with o. True when e is gone.
+bool CollideWith(Game& g, SVehicle& e, SVehicle* o, float headingBefore) {
+  if (o == &e || (o->Flags & ef::kInactive)) return false;
+  const int top = e.Altitude + e.BodyHeight;
+  if (o->Altitude + o->BodyHeight < e.Altitude || top < o->Altitude || !WithinBoxReach(*o, e.X, e.Y)) return false;
+  bool touching = false;
+  for (const TPoint& q : e.CollisionPoints) {
+    float wx = 0, wy = 0;
+    OffsetToWorld(e, q, wx, wy);
+    if (PointInHitBox(*o, Round(wx), Round(wy))) {
+      touching = true;
+      break;
+    }
+  }
+  if (!touching) return false;
+  if (std::fabs(e.Speed) > 3 || std::fabs(e.TurnRate) > 3) {
+    const bool selfProof = (e.Flags & ef::kCollisionProof) != 0;
+    const bool otherProof = (o->Flags & ef::kCollisionProof) != 0;
+    // e may be gone after its own destruction; nothing below reads it then.
+    if (!selfProof) Destroy(g, e, DestroyVariant::Collision);
+    if (!otherProof) Destroy(g, *o, DestroyVariant::Collision);
+    return !selfProof;
+  }
+  const float f = g.shell.FrameFactor;
+  e.X -= e.DirX * f * e.Speed;
+  e.Y -= e.DirY * f * e.Speed;
+  g.world.entityGrid.Moved(e);
+  e.Heading = headingBefore;
+  UpdateDirection(e);
+  e.Speed = 0;
+  e.TurnRate = 0;
+  return false;
+}
+
+}  // namespace
+
+namespace entity_pass {
+
 void Collide(Game& g, SVehicle& e, float headingBefore) {
   if (e.Flags & ef::kInactive) return;
-  const float f = g.shell.FrameFactor;
-  const int top = e.Altitude + e.BodyHeight;
+  if (g.world.entityGrid.Active()) {
+    // A soft run-in pushes e back by its last step (and stops it), and the walk goes on from there:
+    // the search takes in every entity that could be met from either place.
+    const double step = std::fabs(static_cast<double>(g.shell.FrameFactor) * e.Speed);
+    NearbyEntities near(g.world.entityGrid);
+    near.Reaching(e.X - step, e.Y - step, e.X + step, e.Y + step);
+    for (SVehicle* o : near)
+      if (CollideWith(g, e, o, headingBefore)) return;
+    return;
+  }
   SVehicle* next = nullptr;
   for (SVehicle* o = g.world.entityList.First(); o != nullptr; o = next) {
     next = o->Next;
-    if (o == &e || (o->Flags & ef::kInactive)) continue;
-    if (o->Altitude + o->BodyHeight < e.Altitude || top < o->Altitude || !WithinBoxReach(*o, e.X, e.Y)) continue;
-    bool touching = false;
-    for (const TPoint& q : e.CollisionPoints) {
-      float wx = 0, wy = 0;
-      OffsetToWorld(e, q, wx, wy);
-      if (PointInHitBox(*o, Round(wx), Round(wy))) {
-        touching = true;
-        break;
-      }
-    }
-    if (!touching) continue;
-    if (std::fabs(e.Speed) > 3 || std::fabs(e.TurnRate) > 3) {
-      const bool selfProof = (e.Flags & ef::kCollisionProof) != 0;
-      const bool otherProof = (o->Flags & ef::kCollisionProof) != 0;
-      // e may be gone after its own destruction; nothing below reads it then.
-      if (!selfProof) Destroy(g, e, DestroyVariant::Collision);
-      if (!otherProof) Destroy(g, *o, DestroyVariant::Collision);
-      if (!selfProof) return;
-    } else {
-      e.X -= e.DirX * f * e.Speed;
-      e.Y -= e.DirY * f * e.Speed;
-      e.Heading = headingBefore;
-      UpdateDirection(e);
-      e.Speed = 0;
-      e.TurnRate = 0;
-    }
+    if (CollideWith(g, e, o, headingBefore)) return;
   }
 }
 
@@ -239,6 +271,7 @@ void MakeWreck(Game& g, SVehicle& e) {
   if (flying && (e.Graphic < 20 || e.Graphic > 22)) {
     e.X += e.ShadowOffset;
     e.Y += e.ShadowOffset;
+    g.world.entityGrid.Moved(e);
     e.Altitude = TerrainHeightAt(g.terrain, Round(e.X + e.ShadowOffset), Round(e.Y + e.ShadowOffset));
   }
   e.Flags |= ef::kHomingIgnores | ef::kRadarHidden | ef::kCollisionProof | ef::kWreck;
@@ -258,7 +291,11 @@ void MakeWreck(Game& g, SVehicle& e) {
   e.FrameCount = e.WreckFrameCount;
   e.EmitterKind = 0;
   e.Flags &= static_cast<uint16_t>(~ef::kCrew);
-  if (e.Graphic != 112 && !(e.Graphic == 142 && g.mission.MissionNumber == 22)) e.Id = kWreckId;
+  if (e.Graphic != 112 && !(e.Graphic == 142 && g.mission.MissionNumber == 22)) {
+    const int32_t id = e.Id;
+    e.Id = kWreckId;
+    g.world.entityGrid.IdChanged(e, id);
+  }
   if (e.LandingKind == 3)
     e.Flags |= ef::kLiesFlat;
   else

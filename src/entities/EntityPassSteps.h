@@ -19,7 +19,10 @@ int32_t Round(double v);
 // An angle brought into 0..360 degrees, as the records hold it.
 float Wrapped(double a);
 // Squared distance in doubles: world positions squared overflow 32 bits.
-double Distance2(double x1, double y1, double x2, double y2);
+inline double Distance2(double x1, double y1, double x2, double y2) {
+  const double dx = x2 - x1, dy = y2 - y1;
+  return dx * dx + dy * dy;
+}
 // Whether the entity's rounded position lies on the map's inner tiles, 1 .. size - margin - 1 on
 // both axes (margin 1: the usual play area; margin 0: every tile but the first row and column).
 bool InMap(const TerrainState& terrain, const TVehicle& e, int margin);

@@ -9,6 +9,7 @@
 #include "audio/SoundSources.h"
 #include "entities/Effects.h"
 #include "entities/EntityPass.h"
+#include "entities/NearbyEntities.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
 #include "world/Player.h"
@@ -56,16 +57,23 @@ void SearchTarget(Game& g, Projectile& p) {
   float best = 361;
   int32_t chosen = 0;
   constexpr uint16_t kUnseen = ef::kHomingIgnores | ef::kInactive | ef::kShotProof | ef::kWreck;
-  for (const SVehicle* o : g.world.entityList) {
-    if (o->Side != p.TargetSide || (o->Flags & kUnseen) != 0) continue;
+  auto consider = [&](const SVehicle* o) {
+    if (o->Side != p.TargetSide || (o->Flags & kUnseen) != 0) return;
     const double dx = o->X - p.X, dy = o->Y - p.Y;
-    if (!(dx * dx + dy * dy < p.HomingRange2)) continue;
+    if (!(dx * dx + dy * dy < p.HomingRange2)) return;
     const float gap = BearingGap(p, BearingTo(px, py, Round(o->X), Round(o->Y)));
     if (gap < best) {
       chosen = o->Id;
       p.Locked = 1;
       best = static_cast<float>(Round(gap));
     }
+  };
+  if (!g.world.entityGrid.Active()) {
+    for (const SVehicle* o : g.world.entityList) consider(o);
+  } else if (p.HomingRange2 > 0) {  // a shot with no search range finds no entity
+    NearbyEntities near(g.world.entityGrid);
+    near.Within(p.X, p.Y, std::sqrt(p.HomingRange2));
+    for (const SVehicle* o : near) consider(o);
   }
   if (p.TargetSide == 1) {
     // At night the helicopter's lights give it away from further off; dark, it is harder to find.
@@ -132,12 +140,25 @@ bool RoofUnder(const Projectile& p, const SVehicle& o) {
 SVehicle* WalkEntities(Game& g, const Projectile& p, uint16_t& roof) {
   const int32_t px = Round(p.X), py = Round(p.Y);
   roof = 0;
-  for (SVehicle* o = g.world.entityList.First(); o != nullptr; o = o->Next) {
-    if (o->Flags & ef::kInactive) continue;
-    if (Strikes(p, *o, px, py)) return o;
+  auto strikes = [&](SVehicle* o) {
+    if (o->Flags & ef::kInactive) return false;
+    if (Strikes(p, *o, px, py)) return true;
     const int top = o->Altitude + o->BodyHeight;
     if (top > roof && top <= p.Height && RoofUnder(p, *o)) roof = static_cast<uint16_t>(top);
+    return false;
+  };
+  if (g.world.entityGrid.Active()) {
+    // What the shot can strike lies round its position; a roof under it lies down and to the right,
+    // at most a sixth of its height away.
+    const double under = p.Height / 6 + 1;
+    NearbyEntities near(g.world.entityGrid);
+    near.Reaching(p.X, p.Y, p.X + under, p.Y + under);
+    for (SVehicle* o : near)
+      if (strikes(o)) return o;
+    return nullptr;
   }
+  for (SVehicle* o = g.world.entityList.First(); o != nullptr; o = o->Next)
+    if (strikes(o)) return o;
   return nullptr;
 }
 
@@ -317,6 +338,8 @@ Projectile* AddProjectile(Game& g, int shooterGraphic, int16_t targetSide, uint8
 }
 
 void UpdateProjectiles(Game& g) {
+  const ActiveGrid grid(g.world.entityGrid, g.world.entityList, g.terrain.MapSizeX, g.terrain.MapSizeY,
+                        g.entityPass.SpatialIndex);
   g.world.projectileList.Walk([&](Projectile* p) { MoveShot(g, *p); });
 }
 

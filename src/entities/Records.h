@@ -173,6 +173,11 @@ struct TVehicle {
 struct SVehicle : TVehicle {
   SVehicle* Prev = nullptr;
   SVehicle* Next = nullptr;
+  // Kept by the list operations for the spatial index: the place in the list's order (it grows
+  // with every entity added, so sorting by it gives the order of a walk of the list) and the cell
+  // the entity is filed under.
+  uint64_t ListSerial = 0;
+  int32_t GridCell = -1;
 };
 
 // Draw kinds.

@@ -134,6 +134,7 @@ SVehicle* AddEntity(WorldLists& world, const TVehicle& initial) {
 
   // Wrapping addition: the wreck id is the largest value, and asking for it must not overflow.
   while (IdTaken(world, e, e->Id)) e->Id = static_cast<int32_t>(static_cast<uint32_t>(e->Id) + 1u);
+  world.entityGrid.Added(*e);
 
   const TPoint dest = RouteDestination(world, *e);
   e->DestX = dest.X;
@@ -152,6 +153,7 @@ SVehicle* AddEntity(WorldLists& world, const TVehicle& initial) {
 void RemoveEntity(WorldLists& world, SVehicle* entity) {
   if (entity == nullptr) return;
   entity->InUse = 0;
+  world.entityGrid.Removed(*entity);
   RemoveDrawEntry(world, entity->DrawEntry);
   entity->DrawEntry = nullptr;
   world.entityList.Remove(entity);
@@ -162,6 +164,7 @@ void ClearEntities(WorldLists& world) {
 }
 
 SVehicle* FindEntity(const WorldLists& world, int32_t id) {
+  if (SVehicle* found = nullptr; world.entityGrid.Find(id, found)) return found;
   for (SVehicle* e : world.entityList)
     if (e->Id == id) return e;
   return nullptr;

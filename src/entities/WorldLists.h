@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "entities/EntityGrid.h"
 #include "entities/OwningList.h"
 #include "entities/Records.h"
 
@@ -50,6 +51,7 @@ struct WorldLists {
 
   // Destruction order matters: records first, the draw list they point into last.
   DrawList drawList;
+  EntityGrid entityGrid;  // files the entities of entityList by position
   EntityList entityList;
   ProjectileList projectileList;
   EffectList effectList;

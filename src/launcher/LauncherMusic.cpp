@@ -35,7 +35,8 @@ void PlayerLauncherMusic::Load(const std::string& directoryText) {
   // The first directory arrives absolute; the file system's root is the base the player resolves
   // every directory of the text against.
   auto music = std::make_unique<MusicSystem>(backend_, GamePaths("/"), sound.get(), directoryText,
-                                             MusicPlayerOptions{}, MusicSystem::kBackgroundOnly);
+                                             MusicPlayerOptions{}, MusicSystem::kBackgroundOnly,
+                                             [](const std::string& why) { std::cerr << "selector: " << why << "\n"; });
   if (problem.empty()) problem = music->BackendError();
   if (!problem.empty()) std::cerr << "selector: " << problem << "\n";
   std::lock_guard lock(mutex_);
@@ -59,6 +60,8 @@ void PlayerLauncherMusic::WaitUntilLoaded() {
 
 std::string PlayerLauncherMusic::Problem() {
   std::lock_guard lock(mutex_);
+  // The sound font is read after the launcher's own load; a failure there shows up later.
+  if (problem_.empty() && music_) return music_->BackendError();
   return problem_;
 }
 

@@ -3,7 +3,10 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <map>
+#include <thread>
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -169,11 +172,13 @@ int64_t MidiLengthMs(const MidiFile& file) {
 namespace {
 
 // Reads and checks a file the way both backends do before playing it.
-std::string LoadPiece(const fs::path& path, std::vector<uint8_t>& bytes, int64_t& lengthMs) {
+std::string LoadPiece(const fs::path& path, std::vector<uint8_t>& bytes, int64_t& lengthMs,
+                      MidiFile* parsedOut = nullptr) {
   try {
     bytes = ReadBinaryFile(path);
-    const MidiFile parsed = ParseMidiFile(bytes, path.string());
+    MidiFile parsed = ParseMidiFile(bytes, path.string());
     lengthMs = MidiLengthMs(parsed);
+    if (parsedOut) *parsedOut = std::move(parsed);
   } catch (const std::exception& e) {
     return e.what();
   }
@@ -317,198 +322,574 @@ namespace {
 
 void QuietLog(int, const char*, void*) {}
 
-class SynthMidiDevice : public MidiDevice {
+constexpr int kChannels = 16;
+constexpr int kDrumChannel = 9;
+constexpr int kDrumBank = 128;
+constexpr int kNoPreset = -1;
+
+// A preset as one number: bank * 128 + program.
+int PresetKey(int bank, int program) { return bank * 128 + program; }
+
+// What a piece asks of the synthesizer: the preset each channel starts with (kNoPreset for a channel
+// it never plays), and every preset it selects, so that their samples are in memory before the
+// audio thread needs them.
+struct PiecePresets {
+  std::array<int, kChannels> first{};
+  std::vector<int> all;
+};
+
+PiecePresets FindPresets(const MidiFile& file) {
+  struct Use {
+    uint32_t tick;
+    uint8_t status, data1, data2;
+  };
+  std::vector<Use> uses;
+  for (const auto& track : file.tracks)
+    for (const MidiEvent& e : track) {
+      const uint8_t kind = e.status & 0xF0;
+      if (kind == 0xC0 || (kind == 0x90 && e.data2 > 0) || (kind == 0xB0 && e.data1 == 0))
+        uses.push_back({e.tick, e.status, e.data1, e.data2});
+    }
+  std::stable_sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) { return a.tick < b.tick; });
+  PiecePresets p;
+  p.first.fill(kNoPreset);
+  std::array<int, kChannels> bank{};
+  for (int c = 0; c < kChannels; ++c) bank[static_cast<size_t>(c)] = c == kDrumChannel ? kDrumBank : 0;
+  auto use = [&](int c, int key) {
+    if (p.first[static_cast<size_t>(c)] == kNoPreset) p.first[static_cast<size_t>(c)] = key;
+    if (std::find(p.all.begin(), p.all.end(), key) == p.all.end()) p.all.push_back(key);
+  };
+  for (const Use& u : uses) {
+    const int c = u.status & 0x0F;
+    const auto cs = static_cast<size_t>(c);
+    switch (u.status & 0xF0) {
+      case 0xB0:  // bank select; the drum channel keeps its own bank
+        if (c != kDrumChannel) bank[cs] = u.data2;
+        break;
+      case 0xC0:
+        use(c, PresetKey(bank[cs], u.data1));
+        break;
+      default:  // a note before any program plays the channel's first program
+        if (p.first[cs] == kNoPreset) use(c, PresetKey(bank[cs], 0));
+        break;
+    }
+  }
+  return p;
+}
+
+// A channel message of a piece at its time in output frames.
+struct TimedEvent {
+  int64_t frame;
+  uint8_t status, data1, data2;
+};
+
+// The channel messages of every track in time order (track order within a tick), timed by the
+// tempo changes of the whole piece as MidiLengthMs does.
+std::vector<TimedEvent> TimeEvents(const MidiFile& file, int rate) {
+  struct At {
+    uint32_t tick;
+    const MidiEvent* e;
+  };
+  std::vector<At> all;
+  std::map<uint32_t, uint32_t> tempos;
+  for (const auto& track : file.tracks)
+    for (const MidiEvent& e : track) {
+      if (e.status < 0xF0) all.push_back({e.tick, &e});
+      else if (e.status == 0xFF && e.metaType == 0x51 && e.data.size() == 3)
+        tempos[e.tick] = (uint32_t{e.data[0]} << 16) | (uint32_t{e.data[1]} << 8) | e.data[2];
+    }
+  std::stable_sort(all.begin(), all.end(), [](const At& a, const At& b) { return a.tick < b.tick; });
+  std::vector<TimedEvent> out;
+  out.reserve(all.size());
+  auto usAt = [&](uint32_t tick) {
+    if (file.division & 0x8000) {
+      const int fps = -static_cast<int8_t>(file.division >> 8);
+      const int perFrame = file.division & 0xFF;
+      return fps > 0 ? static_cast<double>(tick) * 1e6 / (static_cast<double>(fps) * perFrame) : 0.0;
+    }
+    double us = 0;
+    uint32_t at = 0, tempo = 500000;
+    for (const auto& [t, value] : tempos) {
+      if (t >= tick) break;
+      us += static_cast<double>(t - at) * tempo / file.division;
+      at = t;
+      tempo = value;
+    }
+    return us + static_cast<double>(tick - at) * tempo / file.division;
+  };
+  for (const At& a : all)
+    out.push_back({static_cast<int64_t>(usAt(a.tick) * rate / 1e6), a.e->status, a.e->data1, a.e->data2});
+  return out;
+}
+
+class SynthEngine;
+
+class SynthDevice final : public MidiDevice {
  public:
-  static std::unique_ptr<SynthMidiDevice> Create(int rate, const fs::path& font, std::string& error) {
-    // The synthesizer reports problems on the console; the game keeps to its own messages.
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-      fluid_set_log_function(level, QuietLog, nullptr);
-    auto dev = std::unique_ptr<SynthMidiDevice>(new SynthMidiDevice(rate));
-    dev->settings_ = new_fluid_settings();
-    if (!dev->settings_) {
-      error = "Music: the synthesizer could not be set up";
-      return nullptr;
-    }
-    fluid_settings_setnum(dev->settings_, "synth.sample-rate", rate);
-    fluid_settings_setint(dev->settings_, "synth.lock-memory", 0);
-    fluid_settings_setint(dev->settings_, "synth.cpu-cores", 1);
-    // The synthesizer's own default leaves a full band well below the effects.
-    fluid_settings_setnum(dev->settings_, "synth.gain", 0.5);
-    // The player follows the samples we render, so it keeps time with the sound device and
-    // stands still while nothing is rendered.
-    fluid_settings_setstr(dev->settings_, "player.timing-source", "sample");
-    dev->synth_ = new_fluid_synth(dev->settings_);
-    if (!dev->synth_) {
-      error = "Music: the synthesizer could not be set up";
-      return nullptr;
-    }
-    if (fluid_synth_sfload(dev->synth_, font.string().c_str(), 1) == FLUID_FAILED) {
-      error = "Music: the sound font " + font.string() + " could not be loaded";
-      return nullptr;
-    }
-    return dev;
+  SynthDevice(std::shared_ptr<SynthEngine> engine, int slot) : engine_(std::move(engine)), slot_(slot) {}
+  ~SynthDevice() override;
+
+  std::string Open(const fs::path& file) override;
+  void Close() override;
+  bool Play() override;
+  bool Pause() override;
+  bool Stop() override;
+  MidiStatus Status() const override;
+  fs::path File() const override;
+  int64_t LengthMs() const override;
+  int64_t PositionMs() const override;
+  void SetGain(float gain) override;
+  void Render(float* stereo, int frames) override;
+  int OutputRate() const override;
+
+ private:
+  friend class SynthEngine;
+
+  // Everything below is guarded by the engine's mutex.
+  std::shared_ptr<SynthEngine> engine_;
+  const int slot_;
+  MidiStatus status_ = MidiStatus::Closed;
+  fs::path file_;
+  std::vector<TimedEvent> events_;
+  size_t nextEvent_ = 0;
+  PiecePresets presets_;
+  // The piece's instruments are held and its channels given their presets. Not before the piece
+  // is first played: an end piece opened at start-up waits in the file, not in memory.
+  bool armed_ = false;
+  int64_t lengthMs_ = 0;
+  int64_t framesPlayed_ = 0;
+  float gain_ = 1;
+};
+
+// One fluid synthesizer. Device d's channel c is the synthesizer's channel c * slots + d, so that
+// fluid's audio and effects groups (channel modulo the group count) give every device an output
+// and a reverb of its own. Each device also has 16 channels that never sound; selecting a preset
+// there keeps its samples loaded while a piece may ask for it.
+class SynthEngine final : public MidiSynth, public std::enable_shared_from_this<SynthEngine> {
+ public:
+  SynthEngine(int rate, fs::path font, int slots, std::function<void(const std::string&)> onFailure)
+      : rate_(rate), font_(std::move(font)), slots_(std::max(slots, 1)), onFailure_(std::move(onFailure)),
+        devices_(static_cast<size_t>(slots_), nullptr), held_(static_cast<size_t>(slots_)) {
+    for (auto& h : held_) h.fill(kNoPreset);
   }
 
-  ~SynthMidiDevice() override {
-    {
-      std::lock_guard lock(mutex_);
-      if (player_) delete_fluid_player(player_);
-      player_ = nullptr;
-    }
+  ~SynthEngine() override {
+    cancel_ = true;
+    if (loader_.joinable()) loader_.join();
     if (synth_) delete_fluid_synth(synth_);
     if (settings_) delete_fluid_settings(settings_);
   }
 
-  std::string Open(const fs::path& file) override {
-    std::vector<uint8_t> bytes;
-    int64_t length = 0;
-    const std::string error = LoadPiece(file, bytes, length);
+  void StartLoading(bool inBackground) {
+    if (inBackground) loader_ = std::thread([this] { LoadAndAttach(); });
+    else LoadAndAttach();
+  }
+
+  std::unique_ptr<MidiDevice> NewDevice() override {
     std::lock_guard lock(mutex_);
-    CloseLocked();
-    if (!error.empty()) return error;
-    bytes_ = std::move(bytes);
-    file_ = file;
-    lengthMs_ = length;
-    if (!Rewind()) {
-      CloseLocked();
-      return "MIDI file " + file.string() + ": the synthesizer did not take it";
+    for (int slot = 0; slot < slots_; ++slot) {
+      if (devices_[static_cast<size_t>(slot)]) continue;
+      auto device = std::make_unique<SynthDevice>(shared_from_this(), slot);
+      devices_[static_cast<size_t>(slot)] = device.get();
+      return device;
     }
-    status_ = MidiStatus::Stopped;
-    return {};
+    return nullptr;
   }
 
-  void Close() override {
-    std::lock_guard lock(mutex_);
-    CloseLocked();
-  }
-
-  bool Play() override {
-    std::lock_guard lock(mutex_);
-    UpdateEnded();
-    if (status_ == MidiStatus::Closed) return false;
-    if (status_ == MidiStatus::Ended && !Rewind()) return false;
-    if (status_ != MidiStatus::Playing) fluid_player_play(player_);
-    status_ = MidiStatus::Playing;
-    return true;
-  }
-
-  bool Pause() override {
-    std::lock_guard lock(mutex_);
-    UpdateEnded();
-    if (status_ != MidiStatus::Playing) return false;
-    fluid_player_stop(player_);
-    fluid_synth_all_notes_off(synth_, -1);
-    status_ = MidiStatus::Paused;
-    return true;
-  }
-
-  bool Stop() override {
-    std::lock_guard lock(mutex_);
-    if (status_ == MidiStatus::Closed) return false;
-    fluid_synth_all_notes_off(synth_, -1);
-    if (!Rewind()) {
-      CloseLocked();
-      return false;
-    }
-    status_ = MidiStatus::Stopped;
-    return true;
-  }
-
-  MidiStatus Status() const override {
-    std::lock_guard lock(mutex_);
-    const_cast<SynthMidiDevice*>(this)->UpdateEnded();
-    return status_;
-  }
-  fs::path File() const override {
-    std::lock_guard lock(mutex_);
-    return file_;
-  }
-  int64_t LengthMs() const override {
-    std::lock_guard lock(mutex_);
-    return status_ == MidiStatus::Closed ? 0 : lengthMs_;
-  }
-  int64_t PositionMs() const override {
-    std::lock_guard lock(mutex_);
-    return std::min<int64_t>(lengthMs_, framesPlayed_ * 1000 / rate_);
-  }
-  void SetGain(float gain) override {
-    std::lock_guard lock(mutex_);
-    gain_ = gain;
-  }
+  bool Ready() const override { return ready_.load(); }
   int OutputRate() const override { return rate_; }
+  std::string Error() const override {
+    std::lock_guard lock(mutex_);
+    return error_;
+  }
+  void WaitUntilLoaded() override {
+    if (loader_.joinable()) loader_.join();
+  }
 
   void Render(float* stereo, int frames) override {
     std::lock_guard lock(mutex_);
+    if (!ready_) {
+      if (!error_.empty()) PretendLocked(frames);
+      return;
+    }
+    bool playing = false;
+    for (SynthDevice* d : devices_) playing = playing || (d && d->status_ == MidiStatus::Playing);
     // An idle synthesizer costs nothing: skip it once its last notes have died away.
-    if (status_ != MidiStatus::Playing && fluid_synth_get_active_voice_count(synth_) == 0) return;
-    if (scratch_.size() < static_cast<size_t>(frames) * 2) scratch_.resize(static_cast<size_t>(frames) * 2);
-    float* s = scratch_.data();
-    fluid_synth_write_float(synth_, frames, s, 0, 2, s, 1, 2);
-    for (int i = 0; i < frames * 2; ++i) stereo[i] += s[i] * gain_;
-    if (status_ == MidiStatus::Playing) framesPlayed_ += frames;
-    UpdateEnded();
+    if (!playing && fluid_synth_get_active_voice_count(synth_) == 0) return;
+    const auto n = static_cast<size_t>(frames);
+    scratch_.assign(n * 2 * static_cast<size_t>(slots_), 0.0f);
+    std::vector<float*>& out = outPointers_;
+    std::vector<float*>& fx = fxPointers_;
+    out.resize(2 * static_cast<size_t>(slots_));
+    fx.resize(4 * static_cast<size_t>(slots_));
+    // The block is rendered in pieces cut at the pieces' events, so every note starts on its frame.
+    int done = 0;
+    while (done < frames) {
+      int len = frames - done;
+      for (SynthDevice* d : devices_) {
+        if (!d || d->status_ != MidiStatus::Playing) continue;
+        while (d->nextEvent_ < d->events_.size() && d->events_[d->nextEvent_].frame <= d->framesPlayed_)
+          SendLocked(*d, d->events_[d->nextEvent_++]);
+        if (d->nextEvent_ < d->events_.size())
+          len = static_cast<int>(std::min<int64_t>(len, d->events_[d->nextEvent_].frame - d->framesPlayed_));
+      }
+      for (size_t g = 0; g < static_cast<size_t>(slots_); ++g) {
+        float* left = scratch_.data() + (2 * g) * n + static_cast<size_t>(done);
+        float* right = left + n;
+        out[2 * g] = left;
+        out[2 * g + 1] = right;
+        // Reverb, then chorus, of group g: mixed into the group's own output.
+        for (size_t e = 0; e < 2; ++e) {
+          fx[(2 * g + e) * 2] = left;
+          fx[(2 * g + e) * 2 + 1] = right;
+        }
+      }
+      fluid_synth_process(synth_, len, static_cast<int>(fx.size()), fx.data(), static_cast<int>(out.size()),
+                          out.data());
+      for (SynthDevice* d : devices_)
+        if (d && d->status_ == MidiStatus::Playing) {
+          d->framesPlayed_ += len;
+          UpdateEndedLocked(*d);
+        }
+      done += len;
+    }
+    for (size_t g = 0; g < static_cast<size_t>(slots_); ++g) {
+      const SynthDevice* d = devices_[g];
+      if (!d) continue;
+      const float* left = scratch_.data() + (2 * g) * n;
+      const float* right = left + n;
+      for (size_t i = 0; i < n; ++i) {
+        stereo[2 * i] += left[i] * d->gain_;
+        stereo[2 * i + 1] += right[i] * d->gain_;
+      }
+    }
   }
 
- private:
-  explicit SynthMidiDevice(int rate) : rate_(rate) {}
+  int Rate() const { return rate_; }
 
-  // A fresh player at the start of the piece; fluid players do not rewind once they are done.
-  bool Rewind() {
-    if (player_) {
-      fluid_player_stop(player_);
-      delete_fluid_player(player_);
-      player_ = nullptr;
+  // ---- for the devices; the engine's mutex is held unless said otherwise
+
+  std::mutex& Mutex() { return mutex_; }
+
+  void Detach(SynthDevice& d) {
+    CloseLocked(d, true);
+    devices_[static_cast<size_t>(d.slot_)] = nullptr;
+  }
+
+  // Without the engine's mutex: loads what a piece will need before the device takes the lock, so
+  // that the audio thread is not held up while samples are read.
+  void PreloadUnlocked(int slot, const std::vector<int>& keys) {
+    if (ready_) HoldPresets(slot, keys);
+  }
+
+  // Back to the start of the piece on freshly reset channels. Before the synthesizer is ready this
+  // only resets the position; the channels are set when it is.
+  void RewindLocked(SynthDevice& d) {
+    d.framesPlayed_ = 0;
+    d.nextEvent_ = 0;
+    if (ready_) PrepareChannelsLocked(d);
+  }
+
+  void StopNotesLocked(SynthDevice& d) { NotesOffLocked(d); }
+
+  void CloseLocked(SynthDevice& d, bool releasePresets) {
+    NotesOffLocked(d);
+    if (releasePresets && ready_) {
+      HoldPresets(d.slot_, {});
+      for (int c = 0; c < kChannels; ++c) fluid_synth_unset_program(synth_, Channel(d.slot_, c));
     }
-    framesPlayed_ = 0;
-    player_ = new_fluid_player(synth_);
-    if (!player_) return false;
-    if (fluid_player_add_mem(player_, bytes_.data(), bytes_.size()) != FLUID_OK) {
-      delete_fluid_player(player_);
-      player_ = nullptr;
+    d.status_ = MidiStatus::Closed;
+    d.file_.clear();
+    d.events_.clear();
+    d.nextEvent_ = 0;
+    d.presets_ = {};
+    d.armed_ = false;
+    d.lengthMs_ = 0;
+    d.framesPlayed_ = 0;
+  }
+
+  // The piece ends at its last event; its last notes die away while the next one begins.
+  void UpdateEndedLocked(SynthDevice& d) {
+    if (d.status_ == MidiStatus::Playing && d.framesPlayed_ * 1000 / rate_ >= d.lengthMs_)
+      d.status_ = MidiStatus::Ended;
+  }
+
+  // Audio thread: one channel message of a piece, on the device's own channels.
+  void SendLocked(SynthDevice& d, const TimedEvent& e) {
+    const int c = e.status & 0x0F;
+    const int ch = Channel(d.slot_, c);
+    switch (e.status & 0xF0) {
+      case 0x80: fluid_synth_noteoff(synth_, ch, e.data1); break;
+      case 0x90: fluid_synth_noteon(synth_, ch, e.data1, e.data2); break;
+      case 0xA0: fluid_synth_key_pressure(synth_, ch, e.data1, e.data2); break;
+      case 0xB0: fluid_synth_cc(synth_, ch, e.data1, e.data2); break;
+      case 0xC0: fluid_synth_program_change(synth_, ch, e.data1); break;
+      case 0xD0: fluid_synth_channel_pressure(synth_, ch, e.data1); break;
+      case 0xE0: fluid_synth_pitch_bend(synth_, ch, e.data1 | (e.data2 << 7)); break;
+      default: break;
+    }
+  }
+
+  int Channel(int slot, int c) const { return c * slots_ + slot; }
+  fluid_synth_t* Synth() const { return synth_; }
+
+ private:
+  int HoldChannel(int slot, int i) const { return (kChannels + i) * slots_ + slot; }
+
+  void LoadAndAttach() {
+    std::string error;
+    if (!Load(error)) {
+      if (cancel_) return;
+      {
+        std::lock_guard lock(mutex_);
+        error_ = error;
+      }
+      if (onFailure_) onFailure_(error);
+      return;
+    }
+    // The instruments of the pieces already open are read before the devices are handed the
+    // synthesizer, so that nothing has to wait for them under the lock.
+    std::vector<std::pair<int, std::vector<int>>> wanted;
+    {
+      std::lock_guard lock(mutex_);
+      for (SynthDevice* d : devices_)
+        if (d && d->armed_) wanted.emplace_back(d->slot_, d->presets_.all);
+    }
+    for (const auto& [slot, keys] : wanted) HoldPresets(slot, keys);
+    if (cancel_) return;
+    std::lock_guard lock(mutex_);
+    ready_ = true;
+    for (SynthDevice* d : devices_) {
+      if (!d || d->status_ == MidiStatus::Closed) continue;
+      // Music asked for while the font was read starts now, from its beginning.
+      RewindLocked(*d);
+      if (d->status_ == MidiStatus::Ended) d->status_ = MidiStatus::Stopped;
+    }
+  }
+
+  bool Load(std::string& error) {
+    // The synthesizer reports problems on the console; the game keeps to its own messages.
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+      fluid_set_log_function(level, QuietLog, nullptr);
+    error = "Music: the synthesizer could not be set up";
+    settings_ = new_fluid_settings();
+    if (!settings_) return false;
+    fluid_settings_setnum(settings_, "synth.sample-rate", rate_);
+    fluid_settings_setint(settings_, "synth.lock-memory", 0);
+    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+    // Only the instruments in use are read from the font, where this fluid can do that.
+    if (fluid_settings_get_type(settings_, "synth.dynamic-sample-loading") == FLUID_INT_TYPE)
+      fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(settings_, "synth.midi-channels", 2 * kChannels * slots_);
+    fluid_settings_setint(settings_, "synth.audio-channels", slots_);
+    fluid_settings_setint(settings_, "synth.audio-groups", slots_);
+    fluid_settings_setint(settings_, "synth.effects-groups", slots_);
+    // The synthesizer's own default leaves a full band well below the effects.
+    fluid_settings_setnum(settings_, "synth.gain", 0.5);
+    if (cancel_) return false;
+    synth_ = new_fluid_synth(settings_);
+    if (!synth_) return false;
+    if (fluid_synth_count_audio_groups(synth_) != slots_ || fluid_synth_count_midi_channels(synth_) < 2 * kChannels * slots_)
+      return false;
+    for (int ch = 0; ch < fluid_synth_count_midi_channels(synth_); ++ch)
+      fluid_synth_set_channel_type(synth_, ch,
+                                   ch < kChannels * slots_ && ch / slots_ == kDrumChannel ? CHANNEL_TYPE_DRUM
+                                                                                         : CHANNEL_TYPE_MELODIC);
+    if (cancel_) return false;
+    // No preset is selected anywhere yet: each device selects what its piece plays.
+    sfont_ = fluid_synth_sfload(synth_, font_.string().c_str(), 0);
+    if (sfont_ == FLUID_FAILED) {
+      error = "Music: the sound font " + font_.string() + " could not be loaded";
       return false;
     }
     return true;
   }
 
-  // The piece ends at its last event. The fluid player itself reports done only once the last
-  // notes have died away, seconds later, which would leave a gap before the next piece.
-  void UpdateEnded() {
-    if (status_ != MidiStatus::Playing || !player_) return;
-    const int total = fluid_player_get_total_ticks(player_);
-    if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE ||
-        (total > 0 && fluid_player_get_current_tick(player_) >= total))
-      status_ = MidiStatus::Ended;
+  // Keeps exactly `keys` (the first 16) selected on the slot's silent channels. New ones are
+  // selected before old ones are let go, so a preset both pieces use is never read twice.
+  void HoldPresets(int slot, const std::vector<int>& keys) {
+    std::lock_guard lock(holdMutex_);
+    auto& held = held_[static_cast<size_t>(slot)];
+    const std::vector<int> needed(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(keys.size(), kChannels)));
+    auto isNeeded = [&](int key) { return std::find(needed.begin(), needed.end(), key) != needed.end(); };
+    for (int key : needed) {
+      if (cancel_) return;
+      if (std::find(held.begin(), held.end(), key) != held.end()) continue;
+      for (size_t i = 0; i < held.size(); ++i) {
+        if (held[i] != kNoPreset && isNeeded(held[i])) continue;
+        fluid_synth_program_select(synth_, HoldChannel(slot, static_cast<int>(i)), sfont_, key / 128, key % 128);
+        held[i] = key;
+        break;
+      }
+    }
+    for (size_t i = 0; i < held.size(); ++i)
+      if (held[i] != kNoPreset && !isNeeded(held[i])) {
+        fluid_synth_unset_program(synth_, HoldChannel(slot, static_cast<int>(i)));
+        held[i] = kNoPreset;
+      }
   }
 
-  void CloseLocked() {
-    if (player_) {
-      fluid_player_stop(player_);
-      delete_fluid_player(player_);
-      player_ = nullptr;
+  // Each piece starts on channels as a fresh synthesizer has them, with its first presets chosen.
+  void PrepareChannelsLocked(SynthDevice& d) {
+    if (d.armed_) HoldPresets(d.slot_, d.presets_.all);
+    for (int c = 0; c < kChannels; ++c) {
+      const int ch = Channel(d.slot_, c);
+      fluid_synth_cc(synth_, ch, 120, 0);  // all sound off
+      fluid_synth_cc(synth_, ch, 121, 0);  // reset the controllers
+      for (auto [cc, value] : {std::pair{0, 0}, {32, 0}, {7, 100}, {10, 64}, {11, 127}, {91, 40}, {93, 0}})
+        fluid_synth_cc(synth_, ch, cc, value);
+      const int key = d.armed_ ? d.presets_.first[static_cast<size_t>(c)] : kNoPreset;
+      if (key == kNoPreset) fluid_synth_unset_program(synth_, ch);
+      else fluid_synth_program_select(synth_, ch, sfont_, key / 128, key % 128);
     }
-    if (synth_) fluid_synth_all_notes_off(synth_, -1);
-    status_ = MidiStatus::Closed;
-    file_.clear();
-    bytes_.clear();
-    lengthMs_ = 0;
-    framesPlayed_ = 0;
   }
+
+  void NotesOffLocked(SynthDevice& d) {
+    if (!ready_) return;
+    for (int c = 0; c < kChannels; ++c) fluid_synth_all_notes_off(synth_, Channel(d.slot_, c));
+  }
+
+  // A synthesizer whose font could not be read plays silently, as the headless device does, so
+  // that pieces still end and the next one is chosen.
+  void PretendLocked(int frames) {
+    for (SynthDevice* d : devices_)
+      if (d && d->status_ == MidiStatus::Playing) {
+        d->framesPlayed_ += frames;
+        UpdateEndedLocked(*d);
+      }
+  }
+
+  const int rate_;
+  const fs::path font_;
+  const int slots_;
+  std::function<void(const std::string&)> onFailure_;
 
   mutable std::mutex mutex_;
-  int rate_;
+  std::vector<SynthDevice*> devices_;
+  std::string error_;
+  std::atomic<bool> ready_{false};
+  std::atomic<bool> cancel_{false};
+  std::thread loader_;
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
-  fluid_player_t* player_ = nullptr;
-  MidiStatus status_ = MidiStatus::Closed;
-  fs::path file_;
-  std::vector<uint8_t> bytes_;
-  int64_t lengthMs_ = 0;
-  int64_t framesPlayed_ = 0;
-  float gain_ = 1;
+  int sfont_ = FLUID_FAILED;
+  std::mutex holdMutex_;  // taken after mutex_ where both are
+  std::vector<std::array<int, kChannels>> held_;
   std::vector<float> scratch_;
+  std::vector<float*> outPointers_;
+  std::vector<float*> fxPointers_;
 };
 
+SynthDevice::~SynthDevice() {
+  std::lock_guard lock(engine_->Mutex());
+  engine_->Detach(*this);
+}
+
+std::string SynthDevice::Open(const fs::path& file) {
+  std::vector<uint8_t> bytes;
+  int64_t length = 0;
+  MidiFile parsed;
+  const std::string error = LoadPiece(file, bytes, length, &parsed);
+  PiecePresets presets;
+  std::vector<TimedEvent> events;
+  if (error.empty()) {
+    presets = FindPresets(parsed);
+    events = TimeEvents(parsed, engine_->Rate());
+  }
+  std::lock_guard lock(engine_->Mutex());
+  engine_->CloseLocked(*this, !error.empty());
+  if (!error.empty()) return error;
+  events_ = std::move(events);
+  file_ = file;
+  lengthMs_ = length;
+  presets_ = std::move(presets);
+  engine_->RewindLocked(*this);
+  status_ = MidiStatus::Stopped;
+  return {};
+}
+
+void SynthDevice::Close() {
+  std::lock_guard lock(engine_->Mutex());
+  engine_->CloseLocked(*this, true);
+}
+
+bool SynthDevice::Play() {
+  std::vector<int> instruments;
+  {
+    std::lock_guard lock(engine_->Mutex());
+    if (status_ == MidiStatus::Closed) return false;
+    if (!armed_) instruments = presets_.all;
+  }
+  // The instruments are read before the lock is taken, so the audio thread is not held up.
+  if (!instruments.empty()) engine_->PreloadUnlocked(slot_, instruments);
+  std::lock_guard lock(engine_->Mutex());
+  engine_->UpdateEndedLocked(*this);
+  if (status_ == MidiStatus::Closed) return false;
+  if (!armed_) {
+    armed_ = true;
+    if (status_ != MidiStatus::Playing) engine_->RewindLocked(*this);
+  }
+  if (status_ == MidiStatus::Ended) engine_->RewindLocked(*this);
+  status_ = MidiStatus::Playing;
+  return true;
+}
+
+bool SynthDevice::Pause() {
+  std::lock_guard lock(engine_->Mutex());
+  engine_->UpdateEndedLocked(*this);
+  if (status_ != MidiStatus::Playing) return false;
+  engine_->StopNotesLocked(*this);
+  status_ = MidiStatus::Paused;
+  return true;
+}
+
+bool SynthDevice::Stop() {
+  std::lock_guard lock(engine_->Mutex());
+  if (status_ == MidiStatus::Closed) return false;
+  engine_->StopNotesLocked(*this);
+  engine_->RewindLocked(*this);
+  status_ = MidiStatus::Stopped;
+  return true;
+}
+
+MidiStatus SynthDevice::Status() const {
+  std::lock_guard lock(engine_->Mutex());
+  engine_->UpdateEndedLocked(const_cast<SynthDevice&>(*this));
+  return status_;
+}
+
+fs::path SynthDevice::File() const {
+  std::lock_guard lock(engine_->Mutex());
+  return file_;
+}
+
+int64_t SynthDevice::LengthMs() const {
+  std::lock_guard lock(engine_->Mutex());
+  return status_ == MidiStatus::Closed ? 0 : lengthMs_;
+}
+
+int64_t SynthDevice::PositionMs() const {
+  std::lock_guard lock(engine_->Mutex());
+  return std::min<int64_t>(lengthMs_, framesPlayed_ * 1000 / engine_->Rate());
+}
+
+void SynthDevice::SetGain(float gain) {
+  std::lock_guard lock(engine_->Mutex());
+  gain_ = gain;
+}
+
+void SynthDevice::Render(float* stereo, int frames) { engine_->Render(stereo, frames); }
+
+int SynthDevice::OutputRate() const { return engine_->Rate(); }
+
 }  // namespace
+
+std::shared_ptr<MidiSynth> MidiSynth::Create(int outputRate, const fs::path& soundFont, int devices,
+                                             bool inBackground, std::function<void(const std::string&)> onFailure) {
+  auto engine = std::make_shared<SynthEngine>(outputRate, soundFont, devices, std::move(onFailure));
+  engine->StartLoading(inBackground);
+  return engine;
+}
 
 fs::path FindSoundFont() {
   std::error_code ec;
@@ -536,8 +917,10 @@ std::unique_ptr<MidiDevice> CreateMidiDevice(MidiBackend backend, int outputRate
     const fs::path font = soundFont.empty() ? FindSoundFont() : soundFont;
     if (font.empty()) {
       error = "Music: no General MIDI sound font is installed, so the game plays no music";
-    } else if (auto dev = SynthMidiDevice::Create(outputRate, font, error)) {
-      return dev;
+    } else {
+      auto synth = MidiSynth::Create(outputRate, font, 1, false);
+      error = synth->Error();
+      if (error.empty()) return synth->NewDevice();
     }
   }
   return std::make_unique<HeadlessMidiDevice>(0, outputRate);

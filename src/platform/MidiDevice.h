@@ -5,6 +5,7 @@
 // tests and runs without a sound font still see pieces start and end.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -122,6 +123,36 @@ class HeadlessMidiDevice : public MidiDevice {
   double positionMs_ = 0;
   float gain_ = 1;
   std::vector<MidiCall> calls_;
+};
+
+// One software synthesizer with its sound font read once, shared by every device that plays on it.
+// Each device has 16 channels and an output of its own, so it keeps its own gain and a stop on one
+// never cuts the notes of another. A full General MIDI font is large, so only the instruments that
+// the open pieces use are held in memory where the synthesizer can load them on demand, and it may
+// be read on a thread of its own: devices opened and played meanwhile keep their requests and start
+// to sound once it is ready; nothing waits for it.
+class MidiSynth {
+ public:
+  virtual ~MidiSynth() = default;
+
+  // Reads `soundFont` for at most `devices` devices, now or (inBackground) on a thread of its own.
+  // `onFailure` hears, once and from the thread that read it, why a font could not be read.
+  // Destroying the synthesizer while it still reads gives up at the next step and waits for it.
+  static std::shared_ptr<MidiSynth> Create(int outputRate, const std::filesystem::path& soundFont, int devices,
+                                           bool inBackground,
+                                           std::function<void(const std::string&)> onFailure = {});
+
+  // A device on its own channels and output; null once every device slot is taken.
+  virtual std::unique_ptr<MidiDevice> NewDevice() = 0;
+  virtual bool Ready() const = 0;
+  virtual int OutputRate() const = 0;
+  // Why it plays nothing (the font could not be read); empty while it reads and when it plays. A
+  // failed synthesizer's devices pretend to play, as headless ones do.
+  virtual std::string Error() const = 0;
+  virtual void WaitUntilLoaded() = 0;
+  // Audio thread: adds the output of every device, each at its gain, to `stereo` and moves every
+  // playing piece on by `frames`. A device's own Render does the same for the whole synthesizer.
+  virtual void Render(float* stereo, int frames) = 0;
 };
 
 // The sound font the synthesizer uses: the system's default General MIDI font, else the first

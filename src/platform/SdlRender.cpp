@@ -61,6 +61,7 @@ SDL_Renderer* SdlRenderBackend::Renderer() {
   if (window_.Generation() != generation_) {
     // The old renderer took its textures and its blend support with it.
     textures_.clear();
+    batch_.clear();
     modeResolved_.fill(false);
     frame_.clear();
     generation_ = window_.Generation();
@@ -94,6 +95,7 @@ void SdlRenderBackend::DestroyTexture(TextureId texture) {
   if (Renderer() == nullptr) return;
   auto it = textures_.find(texture);
   if (it == textures_.end()) return;
+  if (texture == batchTexture_) Flush();
   SDL_DestroyTexture(it->second.texture);
   textures_.erase(it);
 }
@@ -107,6 +109,7 @@ bool SdlRenderBackend::Letterboxed(SDL_Renderer* r) const {
 void SdlRenderBackend::BeginScene() {
   SDL_Renderer* r = Renderer();
   if (r == nullptr) return;
+  Flush();
   // The bars beside a letterboxed picture are outside anything the game draws.
   if (Letterboxed(r)) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -117,6 +120,7 @@ void SdlRenderBackend::BeginScene() {
 void SdlRenderBackend::Clear(Color color) {
   SDL_Renderer* r = Renderer();
   if (r == nullptr) return;
+  Flush();
   SetDrawColor(r, color);
   if (!Letterboxed(r)) {
     SDL_RenderClear(r);
@@ -146,32 +150,49 @@ void SdlRenderBackend::DrawTriangles(TextureId texture, const Vertex* vertices, 
   SDL_Renderer* r = Renderer();
   count -= count % 3;
   if (r == nullptr || vertices == nullptr || count == 0) return;
-  SDL_Texture* tex = nullptr;
   const SDL_BlendMode mode = ModeFor(r, blend);
+  // Filtering only matters for a texture; untextured triangles all batch together.
+  bool linear = false;
   if (texture != 0) {
-    auto it = textures_.find(texture);
-    if (it == textures_.end()) return;
-    Texture& t = it->second;
-    tex = t.texture;
-    if (t.linear != antialias) {
-      SDL_SetTextureScaleMode(tex, antialias ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-      t.linear = antialias;
-    }
-    SDL_SetTextureBlendMode(tex, mode);
-  } else {
-    SDL_SetRenderDrawBlendMode(r, mode);
+    if (textures_.find(texture) == textures_.end()) return;
+    linear = antialias;
   }
-  vertexScratch_.resize(count);
+  if (!batch_.empty() && (texture != batchTexture_ || mode != batchMode_ || linear != batchLinear_)) Flush();
+  batchTexture_ = texture;
+  batchMode_ = mode;
+  batchLinear_ = linear;
   for (size_t i = 0; i < count; ++i) {
     const Vertex& v = vertices[i];
-    vertexScratch_[i] = SDL_Vertex{{v.x, v.y}, ToSdlColor(v.color), {v.u, v.v}};
+    batch_.push_back(SDL_Vertex{{v.x, v.y}, ToSdlColor(v.color), {v.u, v.v}});
   }
-  SDL_RenderGeometry(r, tex, vertexScratch_.data(), static_cast<int>(count), nullptr, 0);
+}
+
+void SdlRenderBackend::Flush() {
+  if (batch_.empty()) return;
+  SDL_Renderer* r = window_.Renderer();
+  if (r != nullptr) {
+    SDL_Texture* tex = nullptr;
+    if (batchTexture_ != 0) {
+      // The texture's filtering and blend mode are taken when the draw is queued.
+      Texture& t = textures_.at(batchTexture_);
+      tex = t.texture;
+      if (t.linear != batchLinear_) {
+        SDL_SetTextureScaleMode(tex, batchLinear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        t.linear = batchLinear_;
+      }
+      SDL_SetTextureBlendMode(tex, batchMode_);
+    } else {
+      SDL_SetRenderDrawBlendMode(r, batchMode_);
+    }
+    SDL_RenderGeometry(r, tex, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+  }
+  batch_.clear();
 }
 
 void SdlRenderBackend::DrawLines(const Point* ends, size_t count, Color color, uint32_t blend) {
   SDL_Renderer* r = Renderer();
   if (r == nullptr || ends == nullptr) return;
+  Flush();
   SetDrawColor(r, color);
   SDL_SetRenderDrawBlendMode(r, ModeFor(r, blend));
   for (size_t i = 0; i + 1 < count; i += 2) SDL_RenderDrawLine(r, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y);
@@ -180,6 +201,7 @@ void SdlRenderBackend::DrawLines(const Point* ends, size_t count, Color color, u
 void SdlRenderBackend::DrawPoints(const Point* points, size_t count, Color color, uint32_t blend) {
   SDL_Renderer* r = Renderer();
   if (r == nullptr || points == nullptr || count == 0) return;
+  Flush();
   SetDrawColor(r, color);
   SDL_SetRenderDrawBlendMode(r, ModeFor(r, blend));
   pointScratch_.resize(count);
@@ -190,6 +212,7 @@ void SdlRenderBackend::DrawPoints(const Point* points, size_t count, Color color
 void SdlRenderBackend::SetClip(const ClipRect* rect) {
   SDL_Renderer* r = Renderer();
   if (r == nullptr) return;
+  Flush();
   // In the picture's logical pixels: the renderer scales the rectangle with everything else.
   if (rect == nullptr) {
     SDL_RenderSetClipRect(r, nullptr);
@@ -200,7 +223,10 @@ void SdlRenderBackend::SetClip(const ClipRect* rect) {
 }
 
 void SdlRenderBackend::EndScene() {
-  if (SDL_Renderer* r = Renderer()) SDL_RenderFlush(r);
+  if (SDL_Renderer* r = Renderer()) {
+    Flush();
+    SDL_RenderFlush(r);
+  }
 }
 
 void SdlRenderBackend::CaptureFrame(SDL_Renderer* r) {
@@ -229,6 +255,7 @@ void SdlRenderBackend::CaptureFrame(SDL_Renderer* r) {
 void SdlRenderBackend::Present() {
   SDL_Renderer* r = Renderer();
   if (r == nullptr) return;
+  Flush();
   if (keepFrames_) CaptureFrame(r);
   SDL_RenderPresent(r);
 }

@@ -65,6 +65,8 @@ class SdlRenderBackend final : public RenderBackend {
   bool Letterboxed(SDL_Renderer* r) const;
   SDL_BlendMode ModeFor(SDL_Renderer* r, uint32_t blend);
   void CaptureFrame(SDL_Renderer* r);
+  // Hands the triangles gathered so far to SDL as one call.
+  void Flush();
 
   SdlWindow& window_;
   std::unordered_map<TextureId, Texture> textures_;
@@ -77,7 +79,14 @@ class SdlRenderBackend final : public RenderBackend {
   std::array<bool, 256> modeResolved_{};
   bool usedFallback_ = false;
   bool keepFrames_ = false;
-  std::vector<SDL_Vertex> vertexScratch_;
+  // Triangles of consecutive draws that share a texture, blend mode and filtering go to SDL as one
+  // call: a frame of pictures, glyphs and effects is thousands of small quads, and SDL's cost is
+  // per call. Anything else drawn, and the end of the frame, sends the batch first, so the order
+  // on screen is kept.
+  std::vector<SDL_Vertex> batch_;
+  TextureId batchTexture_ = 0;
+  SDL_BlendMode batchMode_ = SDL_BLENDMODE_NONE;
+  bool batchLinear_ = false;
   std::vector<SDL_Point> pointScratch_;
   std::vector<uint32_t> readScratch_;
   int frameWidth_ = 0;

@@ -16,6 +16,10 @@ bool EnvFlag(const char* name) {
 
 SDL_Renderer* CreateRenderer(SDL_Window* window, const std::string& driver, bool vsync) {
   const Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  // SDL queues draws and sends them to the driver in batches only when no driver was named, but we
+  // name one for its blend modes; a frame of hundreds of pictures needs the batches. (The
+  // environment variable SDL_RENDER_BATCHING still overrides this.)
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   if (!driver.empty()) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
     if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;

@@ -82,6 +82,9 @@ void MixFrames(MixerState& state, float* stereo, int frames);
 
 enum class SoundBackend { Sdl, Headless };
 
+// The rate the game's sound output runs at.
+constexpr int kSoundOutputRate = 44100;
+
 enum class SoundEventKind : uint8_t { Play, Stop, StopAll, Frequency, Pan, Volume };
 
 // One call the game made, as the headless backend records it. For StopAll the name is the item
@@ -97,7 +100,7 @@ class SoundDevice {
  public:
   // The Sdl backend opens the default output (stereo float, 44100 Hz). If that fails the device
   // runs silent: every call still works, nothing plays, and OpenError() says why.
-  explicit SoundDevice(SoundBackend backend, int outputRate = 44100);
+  explicit SoundDevice(SoundBackend backend, int outputRate = kSoundOutputRate);
   ~SoundDevice();
   SoundDevice(const SoundDevice&) = delete;
   SoundDevice& operator=(const SoundDevice&) = delete;

@@ -67,10 +67,12 @@ void SetMusicVolumeRow(Game& g, int row) {
 }
 
 void StartUp(Game& g) {
-  // 1. The music player scans its directories and starts with the title music.
-  g.music.system = std::make_unique<MusicSystem>(g.platform.headless ? MidiBackend::Headless : MidiBackend::Synth,
-                                                 g.paths(), g.platform.sound, kGameMusicDirectories,
-                                                 MusicPlayerOptions{g.platform.fixedSeed});
+  // 1. The music player scans its directories and starts with the title music. The sound font is
+  //    read meanwhile on a thread of its own, so the title shows at once and its music joins in.
+  g.music.system = std::make_unique<MusicSystem>(
+      g.platform.headless ? MidiBackend::Headless : MidiBackend::Synth, g.paths(), g.platform.sound,
+      kGameMusicDirectories, MusicPlayerOptions{g.platform.fixedSeed}, MusicSystem::kWithEndPieces,
+      [](const std::string& why) { std::cerr << "orbane: " << why << "\n"; }, g.platform.musicSynth);
   if (!g.music.system->BackendError().empty()) std::cerr << "orbane: " << g.music.system->BackendError() << "\n";
   g.music.system->Player().Rescan();
   SelectMusicStyle(g, kMusicStyleTitle);

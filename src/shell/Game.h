@@ -56,6 +56,9 @@ struct Platform {
   bool headless = false;
   // Lets the window stay responsive during long loads without handing events to the game.
   std::function<void()> keepResponsive;
+  // The music's synthesizer, when the program began reading its sound font before the game
+  // started; null lets the music start its own.
+  std::shared_ptr<MidiSynth> musicSynth;
   // The random generator's seed; 0 seeds it from the clock at start-up.
   uint32_t fixedSeed = 0;
   // The desktop's width, height, bits per pixel and refresh rate, kept to be restored at the end.

@@ -143,6 +143,11 @@ void ReportFatalError(const std::string& message, const GameOptions& o) {
 namespace orbane {
 
 int RunWindowed(const GameOptions& o) {
+  // Of everything the game reads at start, the music's sound font takes longest: it is read on a
+  // thread of its own from the first moment, while the window opens and the title is drawn.
+  Platform platform;
+  platform.musicSynth = MusicSystem::StartSynth(
+      kSoundOutputRate, [](const std::string& why) { std::cerr << "orbane: " << why << "\n"; });
   // Video stays started until the process ends, even after the window closes: unloading the
   // graphics driver at exit gains nothing, and a loaded driver lets the sanitizer builds' leak
   // checker tell its buffers from ours.
@@ -188,14 +193,13 @@ int RunWindowed(const GameOptions& o) {
   // pointer is captured; a development window leaves it free.
   sdlInput.SetRelativeMouse(window.Fullscreen());
 
-  Platform platform;
   platform.surface = &surface;
   platform.input = &input;
   platform.clock = scripted ? static_cast<Clock*>(&scriptClock) : &systemClock;
   platform.paths = dirs.Paths();
   platform.fixedSeed = o.seed;
   // No sound card is no reason not to play: the game runs silent and says so once.
-  SoundDevice sound(SoundBackend::Sdl);
+  SoundDevice sound(SoundBackend::Sdl, kSoundOutputRate);
   if (!sound.Active()) std::cerr << "orbane: " << sound.OpenError() << "\n";
   const std::string missingSounds = LoadWaveList(sound, platform.paths);
   if (!missingSounds.empty()) std::cerr << "orbane: " << missingSounds << "\n";

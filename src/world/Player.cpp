@@ -7,6 +7,7 @@
 #include "audio/Sound.h"
 #include "entities/EntityPass.h"
 #include "entities/Effects.h"
+#include "entities/NearbyEntities.h"
 #include "entities/Projectiles.h"
 #include "entities/WorldLists.h"
 #include "shell/FrameLoop.h"
@@ -563,6 +564,7 @@ void CollideWith(Game& g, SVehicle& e, ProbePoints& probes, float f) {
       p.LandedOnId == 0 && gentle) {
     e.X -= e.DirX * f * e.Speed;
     e.Y -= e.DirY * f * e.Speed;
+    g.world.entityGrid.Moved(e);
     e.Speed = 0;
     e.TurnRate = 0;
     const double h = p.PlayerHeading * kRadiansPerDegree;
@@ -766,14 +768,21 @@ void PlayerStep(Game& g) {
   CollideWithEntities(g, f);
 }
 
-int RoofUnder(const EntityList& entities, float x, float y, int height, const SVehicle* self) {
+int RoofUnder(const WorldLists& world, float x, float y, int height, const SVehicle* self) {
   int roof = 0;
-  for (const SVehicle* o : entities) {
-    if (o == self || (o->Flags & entity_flag::kInactive)) continue;
+  auto consider = [&](const SVehicle* o) {
+    if (o == self || (o->Flags & entity_flag::kInactive)) return;
     const int top = o->Altitude + o->BodyHeight;
-    if (top <= roof || top > height || !WithinBoxReach(*o, x, y)) continue;
+    if (top <= roof || top > height || !WithinBoxReach(*o, x, y)) return;
     const int t = (height - o->Altitude) / kObliqueDivisor;
     if (PointInHitBox(*o, Round(x) + t, Round(y) + t)) roof = top;
+  };
+  if (world.entityGrid.Active()) {
+    NearbyEntities near(world.entityGrid);
+    near.Reaching(x, y, x, y);
+    for (const SVehicle* o : near) consider(o);
+  } else {
+    for (const SVehicle* o : world.entityList) consider(o);
   }
   return roof;
 }
@@ -781,7 +790,7 @@ int RoofUnder(const EntityList& entities, float x, float y, int height, const SV
 void UpdatePlayerShadow(Game& g) {
   PlayerState& p = g.player;
   const int32_t alt = Round(p.PlayerAltitude);
-  const int32_t roof = RoofUnder(g.world.entityList, p.PlayerX, p.PlayerY, alt);
+  const int32_t roof = RoofUnder(g.world, p.PlayerX, p.PlayerY, alt);
   p.RoofHeight = static_cast<uint16_t>(roof);
   const GroundPoint gp = GroundPointOf(p);
   const int32_t below = std::max<int32_t>(TerrainHeightAt(g.terrain, gp.x, gp.y), roof);

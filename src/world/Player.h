@@ -192,6 +192,6 @@ inline bool WithinBoxReach(const TVehicle& e, float px, float py) {
 // The highest top (altitude + body height) among the active entities, other than `self`, that is
 // not above `height` and whose hit box holds the point under (x, y) as seen from that height: the
 // higher the thing, the further down-right its shadow falls on the roof. 0 when there is none.
-int RoofUnder(const EntityList& entities, float x, float y, int height, const SVehicle* self = nullptr);
+int RoofUnder(const WorldLists& world, float x, float y, int height, const SVehicle* self = nullptr);
 
 }  // namespace orbane

@@ -181,6 +181,79 @@ TEST_F(SynthDevice, BrokenFilesFailToOpenAndLeaveTheDeviceClosed) {
   EXPECT_LT(Rms(Render(0.2)), 1e-4);
 }
 
+// Several devices on one synthesizer, as the background music and the two end pieces are.
+class SharedSynth : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    font = FindSoundFont();
+    if (font.empty()) GTEST_SKIP() << "no sound font installed";
+    WriteMidiSong(dir.path / "a.mid", ShortChord());
+  }
+  static std::vector<float> Render(MidiSynth& synth, double seconds) {
+    std::vector<float> out(static_cast<size_t>(seconds * 22050) * 2, 0.0f);
+    for (size_t at = 0; at < out.size(); at += 512)
+      synth.Render(out.data() + at, static_cast<int>(std::min<size_t>(512, out.size() - at) / 2));
+    return out;
+  }
+  TempDir dir;
+  fs::path font;
+};
+
+TEST_F(SharedSynth, EachDeviceHasItsOwnChannelsOutputAndGain) {
+  auto synth = MidiSynth::Create(22050, font, 2, false);
+  ASSERT_EQ(synth->Error(), "");
+  auto a = synth->NewDevice();
+  auto b = synth->NewDevice();
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(synth->NewDevice(), nullptr);  // two slots only
+  ASSERT_EQ(a->Open(dir.path / "a.mid"), "");
+  ASSERT_EQ(b->Open(dir.path / "a.mid"), "");
+  a->SetGain(0.0f);
+  ASSERT_TRUE(a->Play());
+  EXPECT_LT(Rms(Render(*synth, 0.3)), 1e-6) << "a silenced device is heard (through another's output or reverb)";
+  ASSERT_TRUE(b->Play());
+  EXPECT_GT(Rms(Render(*synth, 0.2)), 0.01);
+  // Stopping one piece must not cut the other's notes.
+  a->SetGain(1.0f);
+  b->SetGain(0.0f);
+  Render(*synth, 0.05);
+  EXPECT_TRUE(b->Stop());
+  EXPECT_GT(Rms(Render(*synth, 0.15)), 0.01);
+  EXPECT_EQ(a->Status(), MidiStatus::Playing);
+}
+
+TEST_F(SharedSynth, MusicAskedForWhileTheFontIsReadStartsOnceItIsReady) {
+  auto synth = MidiSynth::Create(22050, font, 1, true);
+  auto device = synth->NewDevice();
+  ASSERT_EQ(device->Open(dir.path / "a.mid"), "");
+  ASSERT_TRUE(device->Play());
+  EXPECT_EQ(device->Status(), MidiStatus::Playing);
+  synth->WaitUntilLoaded();
+  ASSERT_TRUE(synth->Ready());
+  EXPECT_GT(Rms(Render(*synth, 0.3)), 0.01);
+  EXPECT_GT(device->PositionMs(), 250);
+  Render(*synth, 0.8);
+  EXPECT_EQ(device->Status(), MidiStatus::Ended);
+}
+
+TEST_F(SharedSynth, QuittingWhileTheFontIsReadEndsCleanly) {
+  // Every stage of a quit that comes during the load: before any device, with a piece playing, and
+  // the whole music of the game with its player's worker.
+  MidiSynth::Create(22050, font, 1, true).reset();
+  {
+    auto synth = MidiSynth::Create(22050, font, 3, true);
+    auto device = synth->NewDevice();
+    ASSERT_EQ(device->Open(dir.path / "a.mid"), "");
+    device->Play();
+    device.reset();
+  }
+  fs::create_directories(dir.path / "MUSIC" / "Titl");
+  WriteMidiSong(dir.path / "MUSIC" / "Titl" / "t.mid", ShortChord());
+  SoundDevice sound(SoundBackend::Headless, 22050);
+  MusicSystem music(MidiBackend::Synth, GamePaths(dir.path), &sound, "MUSIC\\Titl\\");
+  music.Player().RequestPlay();
+}
+
 TEST(MusicSystem, EndPiecesAndVolumeReachTheSoundDevice) {
   TempDir dir;
   fs::create_directories(dir.path / "MUSIC" / "Other");

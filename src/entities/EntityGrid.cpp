@@ -1,0 +1,331 @@
+#include "entities/EntityGrid.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <unordered_map>
+
+#include "entities/NearbyEntities.h"
+
+namespace orbane {
+
+namespace {
+
+// A cell is much smaller than the usual sight ranges and about the size of a large hit box reach.
+constexpr double kCellSize = 256.0;
+constexpr double kMapTileSize = 400.0;
+// Entities whose hit box reaches farther are asked about by every hit box question instead of
+// widening the search of all of them (a few large buildings would otherwise make every question
+// look at a large part of the map).
+constexpr int kWideReach = 1024;
+// Finding a few entities by Id is cheaper by walking the list than by building the table first.
+constexpr int kFindsBeforeTable = 16;
+
+int Reach(const TVehicle& e) { return e.BoxTop + e.BoxBottom + e.BoxLeft + e.BoxRight; }
+
+// A margin for the rounding of the tests the questions stand for: they add and compare floats of
+// the size of world coordinates.
+double Slack(double v) { return 1.0 + 1e-6 * std::fabs(v); }
+
+template <typename T>
+void Forget(std::vector<T>& v, T x) {
+  const auto it = std::find(v.begin(), v.end(), x);
+  if (it == v.end()) return;
+  *it = v.back();
+  v.pop_back();
+}
+
+struct IdSlot {
+  SVehicle* first;  // in list order
+  uint32_t count;
+};
+
+}  // namespace
+
+// Each entity's ListSerial is renumbered 1..n in list order by Activate and counts on from there
+// for entities added later, so a question marks the serials of what it found in a bitmap and reads
+// them back in list order without sorting. Activate files the serials cell by cell in one array
+// (over the cells the entities take up); an entity that moves to another cell or is added later
+// is a stray, looked at by every question, until the next Activate.
+struct EntityGrid::Impl {
+  const EntityGrid::List* list = nullptr;
+  uint64_t nextSerial = 0;
+  int cellsX = 0, cellsY = 0;  // over the whole map
+  int boxX = 0, boxY = 0, boxW = 0, boxH = 0;  // the cells the filed entities take up
+  std::vector<uint32_t> start;   // where each cell of the box begins in `filed`, and the end
+  std::vector<uint32_t> filed;   // serials, cell by cell
+  std::vector<uint32_t> cursor;  // Activate's fill positions
+  std::vector<uint8_t> stray;    // by serial: its place in `filed` is out of date
+  std::vector<uint32_t> strays;
+  std::vector<SVehicle*> bySerial;  // null for serials no longer in the list
+  // By serial, kept up to date while active, so that a question can pass over the entities too
+  // far away without reading their records: the position and the hit box reach.
+  std::vector<float> posX, posY;
+  std::vector<int32_t> reach;
+  std::vector<uint64_t> marks;      // one bit per serial, all clear between questions
+  std::vector<SVehicle*> wide;
+  int smallReach = 0;  // the largest reach of the others
+  // The answers of the questions under way, innermost last.
+  std::vector<std::unique_ptr<std::vector<SVehicle*>>> answers;
+  size_t depth = 0;
+  // Entities by Id, built on demand while active.
+  std::unordered_map<int32_t, IdSlot> ids;
+  bool idsBuilt = false;
+  int finds = 0;
+
+  // The column (or row) of a coordinate, clamped to the grid: never decreasing with the coordinate,
+  // so an interval of coordinates maps onto the interval of cells between its ends' cells. Things
+  // off the map are filed at its edges; a coordinate that is not a number fails every test
+  // anyway, and goes to the first cell.
+  static int Axis(double v, int count) {
+    if (!(v >= 0)) return 0;
+    const double c = v / kCellSize;
+    if (c >= count - 1) return count - 1;
+    return static_cast<int>(c);
+  }
+  int CellOf(const TVehicle& e) const { return Axis(e.Y, cellsY) * cellsX + Axis(e.X, cellsX); }
+
+  void Number(SVehicle& e) {
+    e.ListSerial = ++nextSerial;
+    if (bySerial.size() <= nextSerial) {
+      bySerial.resize(nextSerial + 1, nullptr);
+      stray.resize(nextSerial + 1, 0);
+      posX.resize(nextSerial + 1, 0);
+      posY.resize(nextSerial + 1, 0);
+      reach.resize(nextSerial + 1, 0);
+    }
+    bySerial[nextSerial] = &e;
+    stray[nextSerial] = 0;
+    posX[nextSerial] = e.X;
+    posY[nextSerial] = e.Y;
+    reach[nextSerial] = Reach(e);
+    if (marks.size() * 64 <= nextSerial) marks.resize(nextSerial / 64 + 1, 0);
+  }
+
+  void MakeStray(const SVehicle& e) {
+    const auto serial = static_cast<uint32_t>(e.ListSerial);
+    if (stray[serial] != 0) return;
+    stray[serial] = 1;
+    strays.push_back(serial);
+  }
+
+  void Classify(SVehicle& e) {
+    const int reach = Reach(e);
+    if (reach > kWideReach)
+      wide.push_back(&e);
+    else
+      smallReach = std::max(smallReach, reach);
+  }
+
+  void Index(SVehicle& e) {
+    const auto [it, fresh] = ids.try_emplace(e.Id, IdSlot{&e, 0});
+    if (!fresh && e.ListSerial < it->second.first->ListSerial) it->second.first = &e;
+    ++it->second.count;
+  }
+  // e, still in the list, no longer has Id id.
+  void Unindex(SVehicle& e, int32_t id) {
+    const auto it = ids.find(id);
+    if (it == ids.end()) return;
+    if (--it->second.count == 0) {
+      ids.erase(it);
+      return;
+    }
+    if (it->second.first != &e) return;
+    for (SVehicle* n = e.Next; n != nullptr; n = n->Next) {
+      if (n->Id == id) {
+        it->second.first = n;
+        return;
+      }
+    }
+  }
+
+  void FileAll(const EntityGrid::List& entities) {
+    int x0 = cellsX, y0 = cellsY, x1 = -1, y1 = -1;
+    for (SVehicle* e : entities) {
+      Number(*e);
+      e->GridCell = CellOf(*e);
+      const int cx = e->GridCell % cellsX, cy = e->GridCell / cellsX;
+      x0 = std::min(x0, cx);
+      x1 = std::max(x1, cx);
+      y0 = std::min(y0, cy);
+      y1 = std::max(y1, cy);
+      Classify(*e);
+    }
+    boxX = x0;
+    boxY = y0;
+    boxW = std::max(0, x1 - x0 + 1);
+    boxH = std::max(0, y1 - y0 + 1);
+    start.assign(static_cast<size_t>(boxW) * static_cast<size_t>(boxH) + 1, 0);
+    for (const SVehicle* e : entities) ++start[BoxIndex(e->GridCell) + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    cursor.assign(start.begin(), start.end() - 1);
+    filed.resize(entities.Size());
+    for (const SVehicle* e : entities) filed[cursor[BoxIndex(e->GridCell)]++] = static_cast<uint32_t>(e->ListSerial);
+  }
+  size_t BoxIndex(int cell) const {
+    return static_cast<size_t>(cell / cellsX - boxY) * static_cast<size_t>(boxW) + static_cast<size_t>(cell % cellsX - boxX);
+  }
+
+  // A question whose window covers much of the map is cheaper answered by the whole list.
+  bool Large(int ax0, int ay0, int ax1, int ay1) const {
+    const int64_t w = ax1 - ax0 + 1, h = ay1 - ay0 + 1;
+    return w * h * 2 > static_cast<int64_t>(list->Size());
+  }
+
+  void Mark(uint32_t serial, size_t& lo, size_t& hi) {
+    const size_t word = serial / 64;
+    marks[word] |= uint64_t{1} << (serial % 64);
+    lo = std::min(lo, word);
+    hi = std::max(hi, word);
+  }
+
+  // Every entity filed in the cells of the window x0..x1 by y0..y1 that `keep` (given its serial)
+  // keeps, and the wide ones if asked, in list order.
+  template <typename Keep>
+  void Answer(double x0, double y0, double x1, double y1, bool withWide, Keep keep, std::vector<SVehicle*>& out) {
+    const int ax0 = Axis(x0, cellsX), ax1 = Axis(x1, cellsX);
+    const int ay0 = Axis(y0, cellsY), ay1 = Axis(y1, cellsY);
+    if (Large(ax0, ay0, ax1, ay1)) {
+      for (SVehicle* e : *list) out.push_back(e);
+      return;
+    }
+    size_t lo = marks.size(), hi = 0;
+    const int bx0 = std::max(ax0, boxX), bx1 = std::min(ax1, boxX + boxW - 1);
+    const int by0 = std::max(ay0, boxY), by1 = std::min(ay1, boxY + boxH - 1);
+    for (int cy = by0; cy <= by1 && bx0 <= bx1; ++cy) {
+      const size_t row = static_cast<size_t>(cy - boxY) * static_cast<size_t>(boxW);
+      const uint32_t from = start[row + static_cast<size_t>(bx0 - boxX)];
+      const uint32_t to = start[row + static_cast<size_t>(bx1 - boxX) + 1];
+      for (uint32_t i = from; i < to; ++i)
+        if (stray[filed[i]] == 0 && keep(filed[i])) Mark(filed[i], lo, hi);
+    }
+    for (const uint32_t serial : strays) {
+      const SVehicle* e = bySerial[serial];
+      if (e == nullptr) continue;
+      const int cx = e->GridCell % cellsX, cy = e->GridCell / cellsX;
+      if (cx >= ax0 && cx <= ax1 && cy >= ay0 && cy <= ay1 && keep(serial)) Mark(serial, lo, hi);
+    }
+    if (withWide)
+      for (const SVehicle* e : wide) Mark(static_cast<uint32_t>(e->ListSerial), lo, hi);
+    for (size_t w = lo; w <= hi && w < marks.size(); ++w) {
+      uint64_t bits = marks[w];
+      marks[w] = 0;
+      while (bits != 0) {
+        if (SVehicle* e = bySerial[w * 64 + static_cast<size_t>(std::countr_zero(bits))]) out.push_back(e);
+        bits &= bits - 1;
+      }
+    }
+  }
+};
+
+EntityGrid::EntityGrid() : impl_(std::make_unique<Impl>()) {}
+EntityGrid::~EntityGrid() = default;
+
+void EntityGrid::Added(SVehicle& e) {
+  Impl& g = *impl_;
+  g.Number(e);
+  if (!active_) return;
+  e.GridCell = g.CellOf(e);
+  g.MakeStray(e);
+  g.Classify(e);
+  if (g.idsBuilt) g.Index(e);
+}
+
+void EntityGrid::Removed(SVehicle& e) {
+  Impl& g = *impl_;
+  if (e.ListSerial < g.bySerial.size() && g.bySerial[e.ListSerial] == &e) g.bySerial[e.ListSerial] = nullptr;
+  Forget(g.wide, &e);
+  if (active_ && g.idsBuilt) g.Unindex(e, e.Id);
+  for (size_t d = 0; d < g.depth; ++d)
+    for (SVehicle*& f : *g.answers[d])
+      if (f == &e) f = nullptr;
+}
+
+void EntityGrid::Moved(SVehicle& e) {
+  if (!active_) return;
+  Impl& g = *impl_;
+  const int cell = g.CellOf(e);
+  const auto serial = static_cast<size_t>(e.ListSerial);
+  g.posX[serial] = e.X;
+  g.posY[serial] = e.Y;
+  if (cell == e.GridCell) return;
+  e.GridCell = cell;
+  g.MakeStray(e);
+}
+
+void EntityGrid::IdChanged(SVehicle& e, int32_t oldId) {
+  Impl& g = *impl_;
+  if (!active_ || !g.idsBuilt || oldId == e.Id) return;
+  g.Unindex(e, oldId);
+  g.Index(e);
+}
+
+bool EntityGrid::Find(int32_t id, SVehicle*& found) const {
+  if (!active_) return false;
+  Impl& g = *impl_;
+  if (!g.idsBuilt) {
+    if (++g.finds <= kFindsBeforeTable) return false;
+    g.ids.clear();
+    for (SVehicle* e : *g.list) g.Index(*e);
+    g.idsBuilt = true;
+  }
+  const auto it = g.ids.find(id);
+  found = it != g.ids.end() ? it->second.first : nullptr;
+  return true;
+}
+
+void EntityGrid::Activate(const List& list, int mapTilesX, int mapTilesY) {
+  Impl& g = *impl_;
+  g.list = &list;
+  g.cellsX = std::max(1, static_cast<int>(std::ceil(mapTilesX * kMapTileSize / kCellSize)));
+  g.cellsY = std::max(1, static_cast<int>(std::ceil(mapTilesY * kMapTileSize / kCellSize)));
+  g.nextSerial = 0;
+  g.bySerial.assign(list.Size() + 1, nullptr);
+  g.stray.assign(list.Size() + 1, 0);
+  g.posX.assign(list.Size() + 1, 0);
+  g.posY.assign(list.Size() + 1, 0);
+  g.reach.assign(list.Size() + 1, 0);
+  g.strays.clear();
+  g.marks.assign(list.Size() / 64 + 1, 0);
+  g.wide.clear();
+  g.smallReach = 0;
+  g.idsBuilt = false;
+  g.finds = 0;
+  g.FileAll(list);
+  active_ = true;
+}
+
+NearbyEntities::NearbyEntities(const EntityGrid& grid) : grid_(*grid.impl_) {
+  EntityGrid::Impl& g = grid_;
+  if (g.depth == g.answers.size()) g.answers.push_back(std::make_unique<std::vector<SVehicle*>>());
+  found_ = g.answers[g.depth++].get();
+  found_->clear();
+}
+
+NearbyEntities::~NearbyEntities() { --grid_.depth; }
+
+void NearbyEntities::Within(double x, double y, double radius) {
+  EntityGrid::Impl& g = grid_;
+  const double rx = radius + Slack(x) + Slack(radius), ry = radius + Slack(y) + Slack(radius);
+  const double r = std::max(rx, ry), r2 = r * r;
+  // Farther than r from (x, y) fails the question's test, whose slack r has in hand.
+  auto keep = [&](uint32_t s) {
+    const double dx = g.posX[s] - x, dy = g.posY[s] - y;
+    return !(dx * dx + dy * dy > r2);
+  };
+  g.Answer(x - rx, y - ry, x + rx, y + ry, false, keep, *found_);
+}
+
+void NearbyEntities::Reaching(double x0, double y0, double x1, double y1) {
+  EntityGrid::Impl& g = grid_;
+  const double sx0 = x0 - Slack(x0), sy0 = y0 - Slack(y0), sx1 = x1 + Slack(x1), sy1 = y1 + Slack(y1);
+  // An entity whose own reach falls short of the rectangle fails the square pre-test everywhere in it.
+  auto keep = [&](uint32_t s) {
+    const double px = g.posX[s], py = g.posY[s], r = g.reach[s];
+    return !(px + r < sx0 || px - r > sx1 || py + r < sy0 || py - r > sy1);
+  };
+  const double r = g.smallReach;
+  g.Answer(sx0 - r, sy0 - r, sx1 + r, sy1 + r, true, keep, *found_);
+}
+
+}  // namespace orbane
