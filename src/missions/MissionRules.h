@@ -29,6 +29,9 @@ void Mission17Rules(Game& game);
 void Mission18Rules(Game& game);
 // The night flight to the transmitters before dawn.
 void Mission19Rules(Game& game);
+// Smoke in the cabin over the home base, and the last flight of the Su-TECH.
+void Mission21Rules(Game& game);
+void Mission22Rules(Game& game);
 // The boats on the delta and the black gunship.
 void Mission23Rules(Game& game);
 void Mission24Rules(Game& game);
@@ -40,5 +43,7 @@ void Mission7AfterRules(Game& game);
 void Mission13AfterRules(Game& game);
 // Mission 16: running dry after the gear froze turns the crash into the win.
 void Mission16AfterRules(Game& game);
+// Mission 22: the plane's wreck burns on with explosions now and then.
+void Mission22AfterRules(Game& game);
 
 }  // namespace orbane

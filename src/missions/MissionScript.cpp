@@ -107,6 +107,12 @@ void RunRuleBlock(Game& g) {
     case 19:
       Mission19Rules(g);
       break;
+    case 21:
+      Mission21Rules(g);
+      break;
+    case 22:
+      Mission22Rules(g);
+      break;
     case 23:
       Mission23Rules(g);
       break;
@@ -129,6 +135,9 @@ void RunAfterRules(Game& g) {
       break;
     case 16:
       Mission16AfterRules(g);
+      break;
+    case 22:
+      Mission22AfterRules(g);
       break;
     default:
       break;

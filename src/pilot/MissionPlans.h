@@ -37,6 +37,8 @@ Plan Mission16Plan();
 Plan Mission17Plan();
 Plan Mission18Plan();
 Plan Mission19Plan();
+Plan Mission21Plan();
+Plan Mission22Plan();
 Plan Mission23Plan();
 Plan Mission24Plan();
 
