@@ -22,6 +22,9 @@ class FrameLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::WriteMinimalTree(dir);
+    // Missions 23 and 24 (the slow-motion ones) read their talk in the first frames.
+    dir.WriteLines("MISSIONS\\Mission23.tlk", {"aaBase.|Base."});
+    dir.WriteLines("MISSIONS\\Mission24.tlk", {"aaBase.|Base."});
     t = std::make_unique<TestGame>(dir.path());
     StartUp(g());
   }
