@@ -5,8 +5,8 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <random>
 
+#include "BattleScene.h"
 #include "databuild/DataBuild.h"
 #include "entities/Effects.h"
 #include "entities/Projectiles.h"
@@ -71,8 +71,7 @@ void BM_MissionFrameInABattle(benchmark::State& state) {
   const float px = half + 1600, py = half + 1600;
   g.player.PlayerX = px;
   g.player.PlayerY = py;
-  std::mt19937 dice(7);
-  auto near = [&](float spread) { return std::uniform_real_distribution<float>(-spread, spread)(dice); };
+  bench::Scatter near;
 
   for (int i = 0; i < entities; ++i) {
     TVehicle v;
@@ -103,35 +102,14 @@ void BM_MissionFrameInABattle(benchmark::State& state) {
         v.AvoidRange2 = 150 * 150;
         break;
     }
-    v.CruiseSpeed = v.TurnSpeed = 2;
-    v.Agility = 0.5f;
-    v.NearRange = 60;
-    v.Checkpoints = {{static_cast<int32_t>(v.X) + 300, static_cast<int32_t>(v.Y)},
-                     {static_cast<int32_t>(v.X) - 300, static_cast<int32_t>(v.Y)}};
-    v.DestX = v.Checkpoints[0].X;
-    v.DestY = v.Checkpoints[0].Y;
-    v.AttackSide = -2;
-    v.SightRange2 = 800 * 800;
+    bench::PatrolAndFire(v);
     MakeWeapon(v.Weapon, 1000000, 1, 1, 30, 1000, 400, 25, 25, 0, 0, 0, 0, 20, 1.0f, 1000);
     AddEntity(g.world, v);
   }
   const size_t shotCap = 200 + static_cast<size_t>(entities) / 5;
   auto topUp = [&] {
     while (g.world.projectileList.Size() > shotCap) RemoveProjectile(g.world, g.world.projectileList.First());
-    while (g.world.projectileList.Size() < 200) {
-      const bool bomb = g.world.projectileList.Size() % 10 == 0;
-      AddProjectile(g, -1, 2, static_cast<uint8_t>(1 + g.world.projectileList.Size() % 3), px + near(1200),
-                    py + near(1200), near(180), 20, 0.2f, 0, 0, 30, bomb ? 300 : 60, 3, 1, 20,
-                    bomb ? shot_flag::kDropped : shot_flag::kLevel, 0, 400);
-    }
-    while (g.world.effectList.Size() < 500) {
-      const auto x = static_cast<int32_t>(px + near(900)), y = static_cast<int32_t>(py + near(700));
-      switch (g.world.effectList.Size() % 3) {
-        case 0: AddExplosionEffect(g, kFireExplosion, x, y, 1, 100); break;
-        case 1: AddExplosionEffect(g, kSmokePuff, x, y, 1, 200); break;
-        default: AddRingEffect(g, x, y, 0, 64, 512, 5); break;
-      }
-    }
+    bench::KeepTheSkyBusy(g, px, py, near);
   };
   auto between = [&] {
     g.player.HitPoints = g.player.MaxHitPoints;  // stray shots may not bring the helicopter down

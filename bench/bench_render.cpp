@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 #include <memory>
-#include <random>
 
+#include "BattleScene.h"
 #include "entities/Effects.h"
 #include "entities/Projectiles.h"
 #include "platform/Clock.h"
@@ -94,8 +94,7 @@ void BM_RenderBusyMissionFrame(benchmark::State& state) {
   StartMise(g, 1);
   g.shell.Paused = false;
   const float px = g.player.PlayerX, py = g.player.PlayerY;
-  std::mt19937 dice(7);
-  auto near = [&](float spread) { return std::uniform_real_distribution<float>(-spread, spread)(dice); };
+  bench::Scatter near;
   const int battle = static_cast<int>(state.range(2));
   for (int i = 0; i < battle; ++i) {
     TVehicle v;
@@ -118,34 +117,13 @@ void BM_RenderBusyMissionFrame(benchmark::State& state) {
     v.Checkpoints = {{0, 0}};
     if (i % 2 == 1) {
       v.Class = 1;
-      v.CruiseSpeed = v.TurnSpeed = 2;
-      v.Agility = 0.5f;
-      v.NearRange = 60;
-      v.Checkpoints = {{static_cast<int32_t>(v.X) + 300, static_cast<int32_t>(v.Y)},
-                       {static_cast<int32_t>(v.X) - 300, static_cast<int32_t>(v.Y)}};
-      v.DestX = v.Checkpoints[0].X;
-      v.DestY = v.Checkpoints[0].Y;
-      v.AttackSide = -2;
-      v.SightRange2 = 800 * 800;
+      bench::PatrolAndFire(v);
     }
     AddEntity(g.world, v);
   }
   auto topUp = [&] {
     if (battle == 0) return;
-    while (g.world.projectileList.Size() < 200) {
-      const bool bomb = g.world.projectileList.Size() % 10 == 0;
-      AddProjectile(g, -1, 2, static_cast<uint8_t>(1 + g.world.projectileList.Size() % 3), px + near(1200),
-                    py + near(1200), near(180), 20, 0.2f, 0, 0, 30, bomb ? 300 : 60, 3, 1, 20,
-                    bomb ? shot_flag::kDropped : shot_flag::kLevel, 0, 400);
-    }
-    while (g.world.effectList.Size() < 500) {
-      const auto x = static_cast<int32_t>(px + near(900)), y = static_cast<int32_t>(py + near(700));
-      switch (g.world.effectList.Size() % 3) {
-        case 0: AddExplosionEffect(g, kFireExplosion, x, y, 1, 100); break;
-        case 1: AddExplosionEffect(g, kSmokePuff, x, y, 1, 200); break;
-        default: AddRingEffect(g, x, y, 0, 64, 512, 5); break;
-      }
-    }
+    bench::KeepTheSkyBusy(g, px, py, near);
   };
   topUp();
   for (auto _ : state) {
