@@ -105,9 +105,8 @@ def main():
     data = a.data or os.path.join(a.build, "game")
     if not os.access(exe, os.X_OK):
         sys.exit(f"soak: no program {exe}")
-    missions = []
-    while os.path.exists(os.path.join(data, "MISSIONS", f"Mission{len(missions) + 1}.ech")):
-        missions.append(len(missions) + 1)
+    # Every mission with data, gaps and all: the campaign is built out of order.
+    missions = [m for m in range(1, 37) if os.path.exists(os.path.join(data, "MISSIONS", f"Mission{m}.ech"))]
     if not missions:
         sys.exit(f"soak: no missions in {data}/MISSIONS")
     work = a.keep or tempfile.mkdtemp(prefix="orbane-soak-")
