@@ -17,20 +17,11 @@
 namespace orbane {
 namespace {
 
+using testing::AddStill;
 using testing::MissionGame;
 using testing::VictoryPiecePlayed;
 
 constexpr int32_t kTrain = 1000, kWaitingZone = 1006, kHomeZone = 999;
-
-SVehicle& AddAt(MissionGame& t, int32_t id, float x, float y, uint8_t graphic = 7) {
-  TVehicle v;
-  v.Graphic = graphic;
-  v.Id = id;
-  v.X = x;
-  v.Y = y;
-  v.Checkpoints = {{static_cast<int32_t>(x), static_cast<int32_t>(y)}};
-  return *AddEntity(t.g().world, v);
-}
 
 void LandOn(MissionGame& t, int32_t id) {
   t.g().player.PlayerLanded = true;
@@ -49,9 +40,9 @@ struct DecoyTrain : MissionGame {
     dir.WriteLines("MISSIONS\\Mission8.tlk", {"abFirst line|Prvni", "bbSecond line|Druhy"});
     dir.WriteLines("MISSIONS\\Mission11.ebj", {"Land|Pristan", "Wait|Cekej"});
     LoadObjectives(g());
-    train = &AddAt(*this, kTrain, 6000, 5400, 56);
-    AddAt(*this, kWaitingZone, 13000, 4900);
-    AddAt(*this, kHomeZone, 4400, 10400);
+    train = &AddStill(*this, kTrain, 6000, 5400, 56);
+    AddStill(*this, kWaitingZone, 13000, 4900);
+    AddStill(*this, kHomeZone, 4400, 10400);
     g().player.PlayerX = 13000;
     g().player.PlayerY = 4900;
     m().MissionTime = 2000;  // past the opening line
@@ -203,7 +194,7 @@ struct PrisonSiege : MissionGame {
     dir.WriteLines("MISSIONS\\Mission12.ebj", {"Island|Ostrov", "Towers|Veze", "Yard|Nadvori", "Out|Ven"});
     LoadObjectives(g());
     for (int32_t id : {1, 2}) {
-      SVehicle& escort = AddAt(*this, id, 5500.0f + 600 * id, 9500, 26);
+      SVehicle& escort = AddStill(*this, id, 5500.0f + 600 * id, 9500, 26);
       escort.SpeedLinkId = escort.HeadingLinkId = kPlayerId;
     }
     g().player.HeaderCopy.Y = 9400;
@@ -336,8 +327,8 @@ TEST(PrisonSiege, LosingRulesAndWhatDoesNotLose) {
     t.m().ScriptTimer = t.g().shell.FrameTick;
     t.g().player.PlayerY = 5000;  // north of the way out
     if (c.soldiers)
-      for (int32_t id = 1000; id <= 1002; ++id) AddAt(t, id, 6100, 2500, 32);
-    if (c.doctor) AddAt(t, 1006, 6100, 2300, 31);
+      for (int32_t id = 1000; id <= 1002; ++id) AddStill(t, id, 6100, 2500, 32);
+    if (c.doctor) AddStill(t, 1006, 6100, 2300, 31);
     t.Frame();
     EXPECT_EQ(t.m().MissionOutcome, c.outcome) << c.what;
     if (*c.said) {
@@ -348,7 +339,7 @@ TEST(PrisonSiege, LosingRulesAndWhatDoesNotLose) {
 
 TEST(PrisonSiege, TakenIdsPushTheSpawnsOnAndOneManLostStillWinsWithoutTheAward) {
   PrisonSiege t;
-  AddAt(t, 1001, 4000, 2000, 13);  // a crafted file holding an Id the team needs
+  AddStill(t, 1001, 4000, 2000, 13);  // a crafted file holding an Id the team needs
   t.LandInTheYard();
   ASSERT_NE(FindEntity(t.g().world, 1003), nullptr) << "1001 was taken: the team is 1000, 1002, 1003";
   EXPECT_EQ(FindEntity(t.g().world, 1001)->Graphic, 13);

@@ -15,20 +15,11 @@
 namespace orbane {
 namespace {
 
+using testing::AddStill;
 using testing::MissionGame;
 using testing::VictoryPiecePlayed;
 namespace pf = player_flag;
 namespace ef = entity_flag;
-
-SVehicle& AddAt(MissionGame& t, int32_t id, float x, float y, uint8_t graphic = 77) {
-  TVehicle v;
-  v.Graphic = graphic;
-  v.Id = id;
-  v.X = x;
-  v.Y = y;
-  v.Checkpoints = {{static_cast<int32_t>(x), static_cast<int32_t>(y)}};
-  return *AddEntity(t.g().world, v);
-}
 
 TEST(TakingFire, EndingsAndTheSmoke) {
   struct Case {
@@ -69,10 +60,10 @@ TEST(TakingFire, EndingsAndTheSmoke) {
 
 TEST(TakingFire, AWingmanTurnsOnTheHelicopterOnlyOnceItsLeaderIsDown) {
   MissionGame t(21);
-  AddAt(t, 10000, 100, 100);
-  AddAt(t, 10100, 200, 200);
-  SVehicle& first = AddAt(t, 10200, 300, 300);
-  SVehicle& second = AddAt(t, 10300, 400, 400);
+  AddStill(t, 10000, 100, 100, 77);
+  AddStill(t, 10100, 200, 200, 77);
+  SVehicle& first = AddStill(t, 10200, 300, 300, 77);
+  SVehicle& second = AddStill(t, 10300, 400, 400, 77);
   first.TargetId = 10000;
   second.TargetId = 10100;
   t.Frame();
@@ -103,7 +94,7 @@ TEST(TakingFire, TestPilotWinsFromTheMenusWithTheAward) {
 struct LastFlight : MissionGame {
   SVehicle* plane;
   LastFlight() : MissionGame(22) {
-    plane = &AddAt(*this, 216, 12000, 6000, 142);
+    plane = &AddStill(*this, 216, 12000, 6000, 142);
     plane->Class = 2;
     plane->HitsToDestroy = 20;
     plane->CruiseSpeed = plane->TurnSpeed = 5;
@@ -112,7 +103,7 @@ struct LastFlight : MissionGame {
     plane->LeavesWreck = 1;
     plane->DebrisCount = 10;
     for (int32_t id : {217, 218, 219}) {
-      SVehicle& e = AddAt(*this, id, 12100, 6100, 69);
+      SVehicle& e = AddStill(*this, id, 12100, 6100, 69);
       e.CruiseSpeed = 5.5f;
       e.TargetId = 216;
       e.Checkpoints = {{-2, -2}};

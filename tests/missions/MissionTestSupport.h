@@ -87,4 +87,15 @@ struct MissionGame {
   bool HasAward(int k) const { return game->pilots.EarnedAwards[static_cast<size_t>(k - 1)] != 0; }
 };
 
+// A still entity at (x, y): its only route point is where it stands.
+inline SVehicle& AddStill(MissionGame& t, int32_t id, float x, float y, uint8_t graphic = 7) {
+  TVehicle v;
+  v.Graphic = graphic;
+  v.Id = id;
+  v.X = x;
+  v.Y = y;
+  v.Checkpoints = {{static_cast<int32_t>(x), static_cast<int32_t>(y)}};
+  return *AddEntity(t.g().world, v);
+}
+
 }  // namespace orbane::testing
