@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <numbers>
 #include <string>
 
 #include "audio/Radio.h"
@@ -330,6 +331,17 @@ TPoint InsideMap(const Game& g, int32_t x, int32_t y) {
   if (t.MapSizeX > 2) x = std::clamp<int32_t>(x, kTileSize, (t.MapSizeX - 1) * kTileSize - 1);
   if (t.MapSizeY > 2) y = std::clamp<int32_t>(y, kTileSize, (t.MapSizeY - 1) * kTileSize - 1);
   return TPoint{x, y};
+}
+
+void ArriveAtRandomBearing(Game& g, TVehicle& v, double distance) {
+  const int a = static_cast<int>(g.random.Next(360));
+  const double rad = a * std::numbers::pi / 180.0;
+  const int32_t x = static_cast<int32_t>(std::lrint(g.player.PlayerX + std::sin(rad) * distance));
+  const int32_t y = static_cast<int32_t>(std::lrint(g.player.PlayerY + std::cos(rad) * distance));
+  const TPoint at = InsideMap(g, x, y);
+  v.X = static_cast<float>(at.X);
+  v.Y = static_cast<float>(at.Y);
+  v.Heading = static_cast<float>(a >= 180 ? a - 180 : a + 180);
 }
 
 void ResetMissionScript(Game& g) {

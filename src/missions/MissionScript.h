@@ -60,5 +60,9 @@ void FogWave(Game& game, float base, std::span<const FogTerm> terms);
 // A spawn point moved onto the map, inside its outer ring of tiles, where a rule would put it beyond
 // (no map loaded: as it is). Entities born off the map never find the ground under them.
 TPoint InsideMap(const Game& game, int32_t x, int32_t y);
+// Puts a newcomer far out at a random bearing from the helicopter, heading straight at it, so it
+// flies in from beyond the screen: (PlayerX + sin(a) D, PlayerY + cos(a) D), heading a + 180.
+// Kept on the map (InsideMap) when the helicopter is near an edge.
+void ArriveAtRandomBearing(Game& game, TVehicle& vehicle, double distance);
 
 }  // namespace orbane

@@ -94,4 +94,46 @@ TVehicle AlienHelicopterTemplate() {
   return v;
 }
 
+TVehicle FriendlyHelicopterTemplate() {
+  TVehicle v;
+  v.Graphic = 26;
+  v.RotorGraphic = 7;
+  v.Class = 4;
+  v.HitsToDestroy = 7;
+  v.FrameCount = 1;
+  v.WreckFrameCount = 1;
+  v.MaxHitPoints = v.HitPoints = 400;
+  v.Heading = 135;
+  v.CruiseSpeed = 9.0f;
+  v.TurnSpeed = 9.0f;
+  v.Agility = 0.2f;
+  v.TurretRate = 1.0f;
+  v.BodyHeight = 36;
+  v.Id = 55555;
+  v.TargetId = -1;
+  v.NearRange = 1000;
+  v.Altitude = 1848;
+  v.Weapon = MachineGun(0, 8);
+  v.Flags = 0x0304;
+  v.Checkpoints = {{kRouteFollow, kRouteFollow}};
+  v.WanderArea = {4000, 4000, 10400, 9600};
+  v.BoxTop = 62;
+  v.BoxBottom = 35;
+  v.BoxLeft = v.BoxRight = 32;
+  v.LandingKind = 4;
+  v.CollisionPoints = {{0, 0}};
+  v.DebrisCount = 20;
+  v.DebrisKind = 1;
+  v.DebrisSpread = 40;
+  v.Side = 1;
+  v.AttackSide = 2;
+  v.SightRange2 = SquareSaturated(1500);
+  v.AvoidRange2 = SquareSaturated(150);
+  v.MuzzleOffset = 15;
+  v.EngineSound = 5;
+  v.Scale = 2;
+  v.AvoidMode = 3;
+  return v;
+}
+
 }  // namespace orbane

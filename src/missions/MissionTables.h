@@ -22,5 +22,8 @@ std::vector<std::string_view> TalkFileNames(int mission);
 TVehicle PersonTemplate(uint8_t graphic);
 // The enemy's small helicopter that several missions send in.
 TVehicle AlienHelicopterTemplate();
+// Our own helicopter that comes to help: it follows the player (route (-2, -2)) as Id 55555; the
+// escort of the power-cut mission is built on it.
+TVehicle FriendlyHelicopterTemplate();
 
 }  // namespace orbane

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "missions/MissionTables.h"
 #include "missions/MissionTitles.h"
 #include "missions/MissionTestSupport.h"
 #include "platform/Errors.h"
 #include "shell/StateDump.h"
 #include "world/Hud.h"
+#include "world/Terrain.h"
 
 namespace orbane {
 namespace {
@@ -288,6 +292,32 @@ TEST(MissionFrame, ScriptWindowFiresOnceAndPullsTheChainForward) {
   EXPECT_EQ(t.m().ScriptTimer, 100000u - 100);
   t.m().ScriptTimer = 0;
   EXPECT_FALSE(ScriptWindow(t.g(), 0, 0xFFFFFFFF)) << "an unset mark opens no window";
+}
+
+TEST(MissionFrame, ArrivalAtARandomBearingComesFromFarOutHeadingForTheHelicopter) {
+  MissionGame t(30);
+  t.g().player.PlayerX = 6000;
+  t.g().player.PlayerY = 7000;
+  for (int i = 0; i < 50; ++i) {
+    TVehicle v = FriendlyHelicopterTemplate();
+    ArriveAtRandomBearing(t.g(), v, 14400);
+    const double dx = v.X - 6000, dy = v.Y - 7000;
+    EXPECT_NEAR(std::hypot(dx, dy), 14400, 1.5);
+    ASSERT_GE(v.Heading, 0);
+    ASSERT_LT(v.Heading, 360);
+    // Heading h points along (sin h, cos h): straight back at the helicopter.
+    const double h = v.Heading * std::numbers::pi / 180;
+    EXPECT_NEAR(std::sin(h) * 14400, -dx, 300);
+    EXPECT_NEAR(std::cos(h) * 14400, -dy, 300);
+  }
+  // Near the edge of a small map the newcomer is kept on it.
+  t.g().terrain.MapSizeX = t.g().terrain.MapSizeY = 40;
+  TVehicle v = FriendlyHelicopterTemplate();
+  ArriveAtRandomBearing(t.g(), v, 14400);
+  EXPECT_GE(v.X, kTileSize);
+  EXPECT_LT(v.X, 39 * kTileSize);
+  EXPECT_GE(v.Y, kTileSize);
+  EXPECT_LT(v.Y, 39 * kTileSize);
 }
 
 TEST(MissionDump, ShowsTheRulesState) {
