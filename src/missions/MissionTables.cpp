@@ -136,4 +136,12 @@ TVehicle FriendlyHelicopterTemplate() {
   return v;
 }
 
+const std::array<Disturbance, 10> kPowerCutDisturbances = {{
+    {0, true}, {1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {18, true}, {6, true}, {13, true}, {14, true}}};
+
+const std::array<Disturbance, 24> kVolcanoDisturbances = {{
+    {0, false}, {0, false}, {1, false}, {1, false}, {2, true},  {2, true},  {3, true},  {3, true},
+    {4, true},  {4, true},  {5, true},  {5, true},  {18, true}, {18, true}, {6, true},  {6, true},
+    {13, true}, {13, true}, {14, true}, {14, true}, {0, true},  {1, true},  {0, false}, {1, false}}};
+
 }  // namespace orbane
