@@ -29,6 +29,7 @@ void Mission17Rules(Game& game);
 void Mission18Rules(Game& game);
 // The night flight to the transmitters before dawn.
 void Mission19Rules(Game& game);
+void Mission20Rules(Game& game);
 // Smoke in the cabin over the home base, and the last flight of the Su-TECH.
 void Mission21Rules(Game& game);
 void Mission22Rules(Game& game);
