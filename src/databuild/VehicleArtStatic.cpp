@@ -260,6 +260,40 @@ Canvas PowerStation() {
   return c;
 }
 
+// The being of the volcano (mission 35): a hunched giant of cooling lava on the crater floor, arms
+// spread, its cracks and eyes glowing with a slow pulse over four frames. Its wreck is the empty
+// shell it leaves when it goes back into the mountain.
+Canvas VolcanoBeing(int frame) {
+  Canvas c(96, 96);
+  const float pulse = 0.5f + 0.5f * std::sin(frame * kPi / 2);
+  c.FillDisc(48, 50, 46, Rgba{1.0f, 0.32f, 0.04f, 0.14f + 0.12f * pulse});
+  const Rgba rock = Hex(0x3C2C26);
+  Part(c, [&](Canvas& k) {
+    Capsule(k, 14, 44, 82, 44, 9, rock);
+    k.FillEllipse(48, 56, 22, 26, Lit(rock, 44, 50, 26));
+    k.FillDisc(48, 30, 12, Lit(Hex(0x4A3830), 46, 28, 12));
+    for (const float s : {-1.0f, 1.0f}) k.FillDisc(48 + s * 36, 46, 8, Lit(rock, 48 + s * 36, 44, 8));
+  }, 3.0f, 0.7f);
+  // Glowing cracks over the body, brighter at the top of the pulse.
+  Rng rng(35);
+  const Rgba glow{1.0f, 0.55f + 0.25f * pulse, 0.1f, 1.0f};
+  for (int i = 0; i < 9; ++i) {
+    Vec2 p{rng.Uniform(34, 62), rng.Uniform(40, 74)};
+    for (int j = 0; j < 3; ++j) {
+      const Vec2 q{p.x + rng.Uniform(-7, 7), p.y + rng.Uniform(-7, 7)};
+      c.Line(p.x, p.y, q.x, q.y, 3.0f, Rgba{1.0f, 0.3f, 0.0f, 0.35f});
+      c.Line(p.x, p.y, q.x, q.y, 1.2f, glow);
+      p = q;
+    }
+  }
+  for (const float s : {-1.0f, 1.0f}) {
+    c.Line(48 + s * 10, 44, 48 + s * 32, 44, 1.4f, glow);
+    c.FillDisc(48 + s * 5, 28, 2.6f, Rgba{1.0f, 0.9f, 0.3f, 1.0f});
+    c.FillDisc(48 + s * 5, 28, 5.0f, Rgba{1.0f, 0.6f, 0.1f, 0.3f + 0.2f * pulse});
+  }
+  return c;
+}
+
 Canvas Hydrant() {
   Canvas c(16, 16);
   Part(c, [](Canvas& k) { k.FillDisc(8, 8, 5, Lit(Hex(0xD02818), 8, 8, 5)); }, 1.5f, 0.6f);
@@ -565,6 +599,8 @@ void AddStructures(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) 
   add(87, "electric source / generator, arc crackling over 4 frames", 80, 80, 4, 3, true, 1, 0, Generator);
   add(138, "power station: turbine hall, two cooling towers, transformer yard (mission 20)", 192, 160, 1, 1, true, 1, 0,
       [](int) { return PowerStation(); });
+  add(139, "the being of the volcano, lava glowing over 4 frames; its wreck the empty shell (mission 35)", 96, 96, 4, 1,
+      true, 1, 0, VolcanoBeing);
   add(148, "hydrant", 16, 16, 1, 1, false, 1, 0, [](int) { return Hydrant(); });
   add(124, "cable connector where the cable starts, lamp blinking over 2 frames (flat)", 48, 48, 2, 1, false, 0, 0,
       [](int f) { return CableConnector(f, Hex(0xE0B020)); });

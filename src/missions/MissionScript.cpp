@@ -123,6 +123,9 @@ void RunRuleBlock(Game& g) {
     case 24:
       Mission24Rules(g);
       break;
+    case 35:
+      Mission35Rules(g);
+      break;
     default:
       break;
   }

@@ -42,5 +42,6 @@ Plan Mission21Plan();
 Plan Mission22Plan();
 Plan Mission23Plan();
 Plan Mission24Plan();
+Plan Mission35Plan();
 
 }  // namespace orbane::pilot
