@@ -29,12 +29,14 @@ void Mission17Rules(Game& game);
 void Mission18Rules(Game& game);
 // The night flight to the transmitters before dawn.
 void Mission19Rules(Game& game);
+void Mission20Rules(Game& game);
 // Smoke in the cabin over the home base, and the last flight of the Su-TECH.
 void Mission21Rules(Game& game);
 void Mission22Rules(Game& game);
 // The boats on the delta and the black gunship.
 void Mission23Rules(Game& game);
 void Mission24Rules(Game& game);
+void Mission35Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
 // Mission 7: the transfer field over the deck once the helicopter has been sent.

@@ -108,6 +108,9 @@ void RunRuleBlock(Game& g) {
     case 19:
       Mission19Rules(g);
       break;
+    case 20:
+      Mission20Rules(g);
+      break;
     case 21:
       Mission21Rules(g);
       break;
@@ -119,6 +122,9 @@ void RunRuleBlock(Game& g) {
       break;
     case 24:
       Mission24Rules(g);
+      break;
+    case 35:
+      Mission35Rules(g);
       break;
     default:
       break;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "entities/Records.h"
+#include "missions/Electric.h"
 
 namespace orbane {
 
@@ -25,5 +26,16 @@ TVehicle AlienHelicopterTemplate();
 // Our own helicopter that comes to help: it follows the player (route (-2, -2)) as Id 55555; the
 // escort of the power-cut mission is built on it.
 TVehicle FriendlyHelicopterTemplate();
+
+// The power cut's own units: the tank that rolls in once the station is dark (every one asks for
+// Id 3, so the second and third get the next free Ids), and the escort helicopter that covers them,
+// the friendly helicopter with its own belt, height and round.
+TVehicle TankTemplate();
+TVehicle EscortHelicopterTemplate();
+
+// What a live wire does to the controls, one entry drawn at random per disturbance. In the power
+// cut every draw jams something; the volcano's generators as often free a stuck turn as jam one.
+extern const std::array<Disturbance, 10> kPowerCutDisturbances;
+extern const std::array<Disturbance, 24> kVolcanoDisturbances;
 
 }  // namespace orbane

@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
+#include "shell/Text.h"
 #include "world/CodeAlphabet.h"
 #include "world/MissionFiles.h"
 #include "world/TerrainDraw.h"
@@ -97,6 +98,24 @@ void StartMise(Game& g, int missionRow) {
   g.mission.MissionOpen = true;
   // 25. Music by mission.
   MissionMusic(g);
+  // 26. The power cut: as many graphite bombs as the crew trusts the pilot's marksmanship with.
+  if (m == 20) LoadGraphiteBombs(g);
+}
+
+void LoadGraphiteBombs(Game& g) {
+  int bombs = 4;
+  // A better marksman's award, held later in the list, leaves him fewer bombs.
+  for (int k = 3; k <= 5; ++k)
+    if (g.pilots.EarnedAwards[static_cast<size_t>(k - 1)] != 0) bombs = 6 - k;
+  g.player.SpecialCount = static_cast<uint16_t>(bombs);
+  g.mission.ScriptStep = bombs;
+  const uint8_t lang = g.settings.Language;
+  const std::string line = PickText("special: |speciální: ", lang) + std::to_string(bombs) +
+                           PickText(bombs == 1 ? " graphite bomb| grafitová puma" : " graphite bombs| grafitové pumy", lang);
+  // Measured like the file's lines, so that the panel is wide enough for it too.
+  MissionBookkeeping& mb = g.mission;
+  mb.ObjectivesWidth = static_cast<uint16_t>(std::max<int>(mb.ObjectivesWidth, TextWidth(g.fonts.PowerFont1, line)));
+  mb.Objectives.push_back("-" + line);
 }
 
 void MissionMusic(Game& g) {
