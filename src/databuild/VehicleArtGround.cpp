@@ -100,6 +100,9 @@ Canvas Buggy() {
   c.Line(9, 22, 23, 22, 1.5f, Hex(0x303030));
   c.Line(9, 30, 23, 30, 1.5f, Hex(0x303030));
   c.FillDisc(16, 27, 3, Hex(0xC02020));
+  // The desert pirates' pintle gun on the roll bar, barrel forward.
+  c.FillDisc(16, 22, 2.5f, Hex(0x2A2A2A));
+  c.Line(16, 22, 16, 6, 1.6f, Hex(0x1E1E1E));
   return Finish(c);
 }
 
@@ -471,7 +474,7 @@ void AddGroundVehicles(std::vector<BodyArt>& bodies, std::vector<RotorArt>& roto
   add(131, "tracked snow carrier, two coupled cabs, roof gun", kGround, "ground", 44, 96, 1, 4, 1, 0, [](int) { return SnowCarrier(); });
   add(132, "armed snowmobile, two riders", kGround, "ground", 28, 52, 1, 2, 1, 0, [](int) { return Snowmobile(); });
   add(24, "civilian car", kGround, "ground", 28, 52, 1, 2, 1, 0, [](int) { return Car(Hex(0x3060B0)); });
-  add(27, "racing buggy", kGround, "ground", 32, 48, 1, 3, 1, 0, [](int) { return Buggy(); });
+  add(27, "sand buggy with a gun on the roll bar (mission 34 pirates)", kGround, "ground", 32, 48, 1, 3, 1, 0, [](int) { return Buggy(); });
 
   const char* kTrain = "1 (ground, on rails)";
   add(47, "steam locomotive (heading snaps on reversal)", kTrain, "trains", 40, 140, 1, 5, 1, 0, [](int) { return Wagon(0); });

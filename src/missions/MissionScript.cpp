@@ -120,6 +120,9 @@ void RunRuleBlock(Game& g) {
     case 24:
       Mission24Rules(g);
       break;
+    case 34:
+      Mission34Rules(g);
+      break;
     default:
       break;
   }
