@@ -1,10 +1,17 @@
-// The race against the four pilots over the desert circuit.
+// The mech party on the north bank of the delta, and the race against the four pilots over the
+// desert circuit.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "audio/Sound.h"
 #include "entities/WorldLists.h"
 #include "missions/MissionRules.h"
 #include "missions/MissionScript.h"
+#include "missions/MissionTables.h"
+#include "world/Camera.h"
 #include "shell/Game.h"
 #include "world/Player.h"
 #include "world/Weather.h"
@@ -12,6 +19,71 @@
 namespace orbane {
 
 namespace {
+
+// Mission 32. The rhythm and the light run in the after-rules, so the party goes on whatever the
+// outcome; ScriptTimer is the beat's mark, ScriptStep counts the second loudspeaker's beats,
+// DisturbanceTick is the light's mark and LightningChance 17 that its line has been said.
+constexpr int32_t kScoreGoal32 = 85;
+constexpr int32_t kLoudspeakerBase = 4999;  // loudspeaker v (1..7) is e(4999 + v)
+constexpr int32_t kPartyLight = 9000;
+constexpr uint32_t kBeatMs = 101;
+constexpr uint32_t kLightPauseMs = 1001;
+constexpr int32_t kLightScreenMargin = 400;
+constexpr uint8_t kLightLineSaid = 17;
+// The party is heard over the explosion slot's range, at half the loudness of the usual placement.
+constexpr double kPartyRange = 10000.0;
+// The second loudspeaker's beat climbs and falls through six pitches.
+constexpr int32_t kSecondSpeakerPitches[] = {22050, 34000, 27500, 16000, 22050, 35000};
+
+void Beat(Game& g, int v, const SVehicle& mech) {
+  const std::string name = "MechParty" + std::to_string(v);
+  if (v == 2) {
+    int32_t& beats = g.mission.ScriptStep;
+    ++beats;
+    SetSoundFrequency(g.audio, name, kSecondSpeakerPitches[((beats % 6) + 6) % 6]);
+  }
+  const PlayerState& p = g.player;
+  const double d = std::round(std::hypot(mech.X - p.PlayerX, mech.Y - p.PlayerY));
+  const double volume = -10000.0 - std::round(-10000.0 * (kPartyRange - d) / (2.0 * kPartyRange));
+  SetSoundVolume(g.audio, name, static_cast<int32_t>(std::max<double>(volume, kSilentVolume)));
+  SetSoundPan(g.audio, name, static_cast<int32_t>(-std::lround((p.PlayerX - mech.X) * 2.0)));
+  PlaySound(g.audio, name);
+}
+
+// Each loudspeaker plays its pattern, a step every 101 ms; one that is gone keeps its place.
+void PartyRhythm(Game& g) {
+  const uint32_t now = g.shell.FrameTick;
+  if (now - g.mission.ScriptTimer < kBeatMs) return;
+  g.mission.ScriptTimer = now;
+  for (int v = 1; v <= 7; ++v) {
+    const SVehicle* mech = FindEntity(g.world, kLoudspeakerBase + v);
+    if (mech == nullptr) continue;
+    MechPattern& pattern = MechPatterns[static_cast<size_t>(v - 1)];
+    if (pattern.Beats.empty()) continue;
+    if (pattern.Position < 1 || pattern.Position > pattern.Beats.size()) pattern.Position = 1;
+    if (pattern.Beats[pattern.Position - 1u] == '1') Beat(g, v, *mech);
+    pattern.Position = pattern.Position >= pattern.Beats.size() ? 1 : static_cast<uint8_t>(pattern.Position + 1);
+  }
+}
+
+// The leader's lights flash the sky while they are on the screen, or nearly.
+void PartyLight(Game& g) {
+  WeatherState& w = g.weather;
+  const uint32_t now = g.shell.FrameTick;
+  const SVehicle* light = FindEntity(g.world, kPartyLight);
+  if (w.FlashTick != 0 || light == nullptr || now - g.mission.DisturbanceTick < kLightPauseMs) return;
+  const double sx = light->X - g.camera.CamX, sy = light->Y - g.camera.CamY;
+  const DrawSurface& s = g.surface();
+  if (sx < -kLightScreenMargin || sx > s.Width() + kLightScreenMargin || sy < -kLightScreenMargin ||
+      sy > s.Height() + kLightScreenMargin)
+    return;
+  if (w.LightningChance != kLightLineSaid) {
+    w.LightningChance = kLightLineSaid;
+    Say(g, "These are really proper idiots!|To jsou ale řádný paka!", 1);
+  }
+  w.FlashTick = now;
+  g.mission.DisturbanceTick = now - static_cast<uint32_t>(g.random.Next(800));
+}
 
 // Mission 34. The countdown stage lives in the weather's precipitation interval. ScriptStep stays
 // the slow-motion trigger it is for every mission: the said-once marks are kept apart from it, in
@@ -86,6 +158,23 @@ bool Cheating(const PlayerState& p) {
 }
 
 }  // namespace
+
+void Mission32Rules(Game& g) {
+  MissionBookkeeping& m = g.mission;
+  if (!m.ScriptFlag) {
+    Say(g, "Uh! What's that noise?! I can hear them even here!|Uh! Co je to za kravál?! Vždyť je slyším až tady!", 1);
+    m.ScriptFlag = true;
+  }
+  if (m.MissionScore >= kScoreGoal32) {
+    Say(g, "Wow! I think that now it will be a really silent night...|Hurá! Tak teď to teprve bude tichá noc...", 1);
+    Win(g);
+  }
+}
+
+void Mission32AfterRules(Game& g) {
+  PartyRhythm(g);
+  PartyLight(g);
+}
 
 void Mission34Rules(Game& g) {
   MissionBookkeeping& m = g.mission;

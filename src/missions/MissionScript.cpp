@@ -120,6 +120,9 @@ void RunRuleBlock(Game& g) {
     case 24:
       Mission24Rules(g);
       break;
+    case 32:
+      Mission32Rules(g);
+      break;
     case 34:
       Mission34Rules(g);
       break;
@@ -142,6 +145,9 @@ void RunAfterRules(Game& g) {
       break;
     case 22:
       Mission22AfterRules(g);
+      break;
+    case 32:
+      Mission32AfterRules(g);
       break;
     default:
       break;

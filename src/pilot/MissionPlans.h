@@ -41,6 +41,7 @@ Plan Mission21Plan();
 Plan Mission22Plan();
 Plan Mission23Plan();
 Plan Mission24Plan();
+Plan Mission32Plan();
 Plan Mission34Plan();
 
 }  // namespace orbane::pilot

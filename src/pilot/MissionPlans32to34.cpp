@@ -1,4 +1,4 @@
-// The test pilot's plans for the race over the desert circuit.
+// The test pilot's plans for the mech party and the race over the desert circuit.
 #include <vector>
 
 #include "pilot/MissionPlans.h"
@@ -6,6 +6,12 @@
 
 namespace orbane::pilot {
 namespace {
+
+// Mission 32.
+constexpr int32_t kFirstLoudspeaker = 5000, kLastLoudspeaker = 5006;
+constexpr int32_t kPartyLeader = 9000;
+constexpr int32_t kFirstDancer = 41001, kLastDancer = 41010;
+constexpr int32_t kScoreGoal32 = 85;
 
 // Mission 34: the helicopter must not stir before the start signal at 5 s.
 constexpr uint32_t kStartSignal = 5001;
@@ -15,6 +21,21 @@ Until RaceStarted() {
 }
 
 }  // namespace
+
+// Across the delta to the party: the loudspeakers first, nearest first, then the leader with the
+// lights, then the dancers and the bouncers until the points are there.
+Plan Mission32Plan() {
+  const AttackStyle gun{.standOff = 300, .aboveGround = 120};
+  std::vector<Step> plan = Opening();
+  plan.push_back({"silence the loudspeakers", Attack(NearestOf(kFirstLoudspeaker, kLastLoudspeaker), gun),
+                  Gone(NearestOf(kFirstLoudspeaker, kLastLoudspeaker)), 9000});
+  plan.push_back({"put the lights out", Attack(Entity(kPartyLeader), gun), AnyOf({Gone(Entity(kPartyLeader)), Decided()}),
+                  4000});
+  plan.push_back({"the dancers for the last points", Attack(NearestOf(kFirstDancer, kLastDancer), gun),
+                  AnyOf({ScoreAtLeast(kScoreGoal32), Decided()}), 6000});
+  plan.push_back({"see the mission end", Hover({.aboveGround = 150}), Decided(), 500});
+  return plan;
+}
 
 // Still on the grid through the countdown, then the circuit flat out, corner to corner, low over
 // the road (the racers fly higher, so their line never crosses ours).

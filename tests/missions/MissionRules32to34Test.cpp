@@ -1,6 +1,6 @@
-// The race over the desert circuit on small fixtures: the grid shuffle and the countdown, the
-// cheating check, the racers' speed, the finish, the announcer's once-only lines, and the winning
-// run from the menus.
+// The mech party and the race over the desert circuit on small fixtures: the loudspeakers' rhythm,
+// the party's light and the win; the grid shuffle and the countdown, the cheating check, the
+// racers' speed, the finish, the announcer's once-only lines; and the winning runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +8,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 
+#include "audio/MusicSystem.h"
+#include "audio/MusicVolume.h"
+#include "missions/MissionTables.h"
 #include "missions/MissionTestSupport.h"
+#include "platform/SoundDevice.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"
 #include "world/Player.h"
@@ -20,6 +25,115 @@ namespace {
 
 using testing::AddStill;
 using testing::MissionGame;
+
+// Mission 32 with a headless sound device that knows the party's seven sounds, the helicopter
+// beside the party, the rhythm back at its first beat.
+struct Party : MissionGame {
+  SoundDevice sound{SoundBackend::Headless};
+  Party() : MissionGame(32) {
+    for (int v = 1; v <= 7; ++v) sound.Define(50 + v, "MechParty" + std::to_string(v), false, v == 1 ? 2 : 1);
+    g().audio.device = &sound;
+    for (MechPattern& p : MechPatterns) p.Position = 1;
+    g().player.PlayerX = 5000;
+    g().player.PlayerY = 5000;
+  }
+  ~Party() { g().audio.device = nullptr; }
+  int Plays(const std::string& name) const {
+    int n = 0;
+    for (const SoundEvent& e : sound.Log()) n += e.kind == SoundEventKind::Play && e.name == name ? 1 : 0;
+    return n;
+  }
+};
+
+TEST(Party, TheNoiseIsHeardAtOnceAndEightyFivePointsSilenceIt) {
+  for (int32_t score : {84, 85}) {
+    Party t;
+    t.Frame();
+    EXPECT_TRUE(t.Said("1Uh! What's that noise?! I can hear them even here!"));
+    t.m().MissionScore = score;
+    t.Frame();
+    EXPECT_EQ(t.m().MissionOutcome, score >= 85 ? 1 : 0) << score;
+    EXPECT_EQ(t.Said("1Wow! I think that now it will be a really silent night..."), score >= 85);
+  }
+}
+
+TEST(Party, EachLoudspeakerPlaysItsPatternEveryHundredMillisecondsAndKeepsItsPlaceForTheNextParty) {
+  Party t;
+  AddStill(t, 5001, 5000 + 2000, 5000);  // loudspeaker 2: "0100..."; loudspeaker 1 is not there
+  t.g().shell.Paused = true;  // the rhythm is an after-rule: it plays while paused too
+  t.Frame();  // the first beat: a rest
+  EXPECT_EQ(t.Plays("MechParty2"), 0);
+  t.Frame(60);  // 60 ms later: not yet the next beat
+  EXPECT_EQ(t.Plays("MechParty2"), 0);
+  t.Frame(41);  // 101 ms after the first: the second beat, a sound
+  ASSERT_EQ(t.Plays("MechParty2"), 1);
+  const int at = t.sound.IndexOf("MechParty2");
+  EXPECT_EQ(t.m().ScriptStep, 1);
+  EXPECT_EQ(t.sound.Frequency(at), 34000) << "the pitch of the first of six";
+  // 2000 to the right, half the usual loudness: -10000 - round(-10000 x 8000 / 20000).
+  EXPECT_EQ(t.sound.Volume(at), -6000);
+  EXPECT_EQ(t.sound.Pan(at), 4000);
+  EXPECT_EQ(MechPatterns[1].Position, 3);
+  EXPECT_EQ(MechPatterns[0].Position, 1) << "a missing loudspeaker's pattern does not move on";
+
+  // The whole pattern of 36 beats round: one sound more, and the position back where it was.
+  for (int i = 0; i < 36; ++i) t.Frame(101);
+  EXPECT_EQ(t.Plays("MechParty2"), 2);
+  EXPECT_EQ(MechPatterns[1].Position, 3);
+  ResetMissionScript(t.g());
+  EXPECT_EQ(MechPatterns[1].Position, 3) << "kept for the whole run";
+}
+
+TEST(Party, TheLightFlashesTheSkyWhileTheLeaderIsOnTheScreenOrNearly) {
+  struct Case {
+    const char* what;
+    float dx;  // from the screen's left edge (camera at 0, 0; the screen 800 wide)
+    bool flash;
+  };
+  for (const Case c : {Case{"on the screen", 400, true}, Case{"390 beyond its right edge", 1190, true},
+                       Case{"410 beyond it", 1210, false}}) {
+    Party t;
+    t.g().camera.CamX = 0;
+    t.g().camera.CamY = 0;
+    AddStill(t, 9000, c.dx, 300);
+    t.g().shell.Paused = true;
+    t.Frame();
+    EXPECT_EQ(t.g().weather.FlashTick != 0, c.flash) << c.what;
+    EXPECT_EQ(t.g().weather.LightningChance == 17, c.flash) << c.what;
+    EXPECT_EQ(t.Said("1These are really proper idiots!"), c.flash) << c.what;
+  }
+  Party t;
+  AddStill(t, 9000, 400, 300);
+  t.g().shell.Paused = true;
+  t.Frame();
+  const uint32_t first = t.g().weather.FlashTick;
+  ASSERT_NE(first, 0u);
+  t.g().weather.FlashTick = 0;
+  t.Frame(20);
+  EXPECT_EQ(t.g().weather.FlashTick, 0u) << "at most a flash a second, less a random part of 800 ms";
+  t.Frame(1001);
+  EXPECT_NE(t.g().weather.FlashTick, 0u);
+  t.g().text.MessageLog.clear();
+  t.g().weather.FlashTick = 0;
+  t.Frame(1001);
+  EXPECT_TRUE(t.g().text.MessageLog.empty()) << "the line once";
+}
+
+TEST(Party, TestPilotSilencesThePartyFromTheMenus) {
+  const pilot::ScratchTree tree(ORBANE_GAME_DIR, pilot::ScratchTree::kOpenCampaign);
+  std::unique_ptr<HeadlessRun> run;
+  ASSERT_NO_THROW(run = pilot::StartFromMenus(tree.path(), 32));
+  Game& g = run->game();
+  EXPECT_EQ(g.music.system->VolumeBar(), kMusicBarMax) << "the party starts with the music silenced";
+  const pilot::Flight flight = pilot::Fly(*run, *pilot::PlanFor(32));
+  ASSERT_EQ(flight.outcome, 1) << flight.failure;
+  EXPECT_TRUE(testing::VictoryPiecePlayed(g));
+  const uint32_t won = flight.missionTime;
+  for (int i = 0; i < 400 && g.shell.GameState == kStateMission; ++i) run->Frame();
+  EXPECT_TRUE(std::filesystem::exists(g.paths().WritePath("Bonus\\Orbane - Alarm.avs")));
+  std::printf("mission 32 won in %llu frames, %u ms, score %d, %d hits taken\n",
+              static_cast<unsigned long long>(flight.frames), won, g.mission.MissionScore, static_cast<int>(g.player.Hits));
+}
 
 constexpr int32_t kJack = 100000, kTed = 200000, kBilly = 300000, kCharlie = 400000;
 constexpr int32_t kRacers[] = {kJack, kTed, kBilly, kCharlie};
@@ -180,12 +294,10 @@ TEST(Race, TheAnnouncerSaysEachLineOnceAndTheSlowMotionSpecialDoesNotResetThem) 
   EXPECT_TRUE(t.Said("3Oh! This might have hurt a lot!"));
 }
 
-// Started as the runner starts a mission: in the menus of an open campaign a click on a row past 26
-// does not select it yet.
-TEST(Race, TestPilotWinsTheRace) {
+TEST(Race, TestPilotWinsTheRaceFromTheMenus) {
   const pilot::ScratchTree tree(ORBANE_GAME_DIR, pilot::ScratchTree::kOpenCampaign);
   std::unique_ptr<HeadlessRun> run;
-  ASSERT_NO_THROW(run = pilot::StartAsRunner(tree.path(), 34));
+  ASSERT_NO_THROW(run = pilot::StartFromMenus(tree.path(), 34));
   Game& g = run->game();
   const pilot::Flight flight = pilot::Fly(*run, *pilot::PlanFor(34));
   ASSERT_EQ(flight.outcome, 1) << flight.failure;
