@@ -36,6 +36,9 @@ void Mission22Rules(Game& game);
 // The boats on the delta and the black gunship.
 void Mission23Rules(Game& game);
 void Mission24Rules(Game& game);
+// The mech party and the race over the desert circuit.
+void Mission32Rules(Game& game);
+void Mission34Rules(Game& game);
 void Mission35Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
@@ -47,5 +50,7 @@ void Mission13AfterRules(Game& game);
 void Mission16AfterRules(Game& game);
 // Mission 22: the plane's wreck burns on with explosions now and then.
 void Mission22AfterRules(Game& game);
+// Mission 32: the loudspeakers' rhythm and the party's light.
+void Mission32AfterRules(Game& game);
 
 }  // namespace orbane

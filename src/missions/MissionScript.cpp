@@ -123,6 +123,12 @@ void RunRuleBlock(Game& g) {
     case 24:
       Mission24Rules(g);
       break;
+    case 32:
+      Mission32Rules(g);
+      break;
+    case 34:
+      Mission34Rules(g);
+      break;
     case 35:
       Mission35Rules(g);
       break;
@@ -145,6 +151,9 @@ void RunAfterRules(Game& g) {
       break;
     case 22:
       Mission22AfterRules(g);
+      break;
+    case 32:
+      Mission32AfterRules(g);
       break;
     default:
       break;

@@ -37,5 +37,14 @@ TVehicle EscortHelicopterTemplate();
 // cut every draw jams something; the volcano's generators as often free a stuck turn as jam one.
 extern const std::array<Disturbance, 10> kPowerCutDisturbances;
 extern const std::array<Disturbance, 24> kVolcanoDisturbances;
+// The mech party's rhythm (MechPatterns): one pattern per loudspeaker e(4999 + v), v = 1..7, entry
+// v - 1, beat by beat ("1" a beat, "0" a rest), with the position of the next beat (1 = the first).
+// The positions belong to the program run, not to a mission: a party flown again picks up the beat
+// where it was left.
+struct MechPattern {
+  uint8_t Position = 1;
+  std::string_view Beats;
+};
+extern std::array<MechPattern, 7> MechPatterns;
 
 }  // namespace orbane

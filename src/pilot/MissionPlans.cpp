@@ -22,6 +22,7 @@ constexpr Entry kPlans[] = {
     {20, Mission20Plan},
     {21, Mission21Plan}, {22, Mission22Plan},
     {23, Mission23Plan}, {24, Mission24Plan},
+    {32, Mission32Plan}, {34, Mission34Plan},
     {35, Mission35Plan},
 };
 

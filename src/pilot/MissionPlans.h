@@ -42,6 +42,8 @@ Plan Mission21Plan();
 Plan Mission22Plan();
 Plan Mission23Plan();
 Plan Mission24Plan();
+Plan Mission32Plan();
+Plan Mission34Plan();
 Plan Mission35Plan();
 
 }  // namespace orbane::pilot

@@ -67,6 +67,8 @@ std::unique_ptr<HeadlessRun> OpenMenus(const std::filesystem::path& root) {
   run->input().ReleaseKey(key::kSpace);
   for (int f = 0; f < 60 && g.shell.GameState != kStateMenus; ++f) run->Frame();
   if (g.shell.GameState != kStateMenus) throw PilotError("the title does not give way to the menus");
+  // The menus take no input for their first 500 ms; a click before then would be lost.
+  for (int f = 0; f < 60 && g.shell.FrameTick - g.shell.MenuEntryTick <= 500; ++f) run->Frame();
   return run;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/MusicVolume.h"
 #include "audio/MusicPlayer.h"
 #include "missions/MissionScript.h"
 #include "audio/Radio.h"
@@ -122,7 +123,11 @@ void MissionMusic(Game& g) {
   const uint8_t m = g.mission.MissionNumber;
   SelectMusicStyle(g, (m == 8 || m == 26) ? kMusicStyleTitle : m == 17 ? kMusicStyleSpec : kMusicStyleGame);
   NextMusicPiece(g);
-  if (g.music.system) g.music.system->Player().RequestPlay();
+  if (g.music.system) {
+    g.music.system->Player().RequestPlay();
+    // The mech party drowns everything: its music starts with the volume bar at silence.
+    if (m == 32) g.music.system->SetVolumeBar(kMusicBarMax);
+  }
 }
 
 }  // namespace orbane
