@@ -233,19 +233,21 @@ TEST(Weather, FlashFadesAndEndsInTheFirstFramePast50Ms) {
   }
 }
 
-TEST(Weather, SkyFlashOfAScriptDoesNotUnderflowTheCount) {
+// A mission's sky flash is not a strike: the weather pass neither blinks it out nor counts it, and
+// strikes wait until the mission has ended it.
+TEST(Weather, SkyFlashOfAScriptIsLeftToTheScript) {
   HudGame h;
   Game& g = h.g();
   g.weather.WeatherFlags = kWeatherThunder;
   g.weather.LightningChance = 0;  // lightning whenever fewer than three flashes are counted
-  g.shell.Paused = true;          // no lightning while paused; the flash still plays out
-  g.weather.FlashTick = g.shell.FrameTick;
+  const uint32_t start = g.shell.FrameTick;
+  g.weather.FlashTick = start;
   Pass(h, 60);
-  EXPECT_EQ(g.weather.FlashTick, 0u);
-  EXPECT_EQ(g.weather.FlashCount, 0);
-  g.shell.Paused = false;
+  EXPECT_EQ(g.weather.FlashTick, start);
+  EXPECT_EQ(g.weather.FlashCount, 0) << "no strike over a mission's flash, and no count to underflow";
+  g.weather.FlashTick = 0;
   Pass(h);
-  EXPECT_EQ(g.weather.FlashCount, 1) << "lightning still starts";
+  EXPECT_EQ(g.weather.FlashCount, 1) << "lightning starts once the flash is over";
 }
 
 TEST(Weather, LightningStartsWithThunderUpToThreeFlashes) {
