@@ -120,6 +120,9 @@ void RunRuleBlock(Game& g) {
     case 24:
       Mission24Rules(g);
       break;
+    case 25:
+      Mission25Rules(g);
+      break;
     default:
       break;
   }
