@@ -123,6 +123,9 @@ void RunRuleBlock(Game& g) {
     case 25:
       Mission25Rules(g);
       break;
+    case 36:
+      Mission36Rules(g);
+      break;
     default:
       break;
   }

@@ -42,5 +42,6 @@ Plan Mission22Plan();
 Plan Mission23Plan();
 Plan Mission24Plan();
 Plan Mission25Plan();
+Plan Mission36Plan();
 
 }  // namespace orbane::pilot
