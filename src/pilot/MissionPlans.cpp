@@ -22,6 +22,7 @@ constexpr Entry kPlans[] = {
     {21, Mission21Plan}, {22, Mission22Plan},
     {23, Mission23Plan}, {24, Mission24Plan},
     {25, Mission25Plan},
+    {36, Mission36Plan},
 };
 
 }  // namespace

@@ -1,19 +1,25 @@
 // The endless raids on small fixtures: the raids and their lulls, the tens announced, the score in
-// the middle of the screen, the dusk, the seven raiders.
+// the middle of the screen, the dusk, the seven raiders; and the winning run from the menus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "missions/MissionTables.h"
 #include "missions/MissionTestSupport.h"
+#include "pilot/MissionPlans.h"
+#include "pilot/Replays.h"
 #include "world/Weather.h"
 
 namespace orbane {
 namespace {
 
 using testing::MissionGame;
+using testing::VictoryPiecePlayed;
 
 // Mission 36 with the helicopter in the middle of a world with no map.
 struct Raids : MissionGame {
@@ -170,6 +176,20 @@ TEST(Raids, TheSevenRaidersAreTheDesignedCraft) {
   }
   EXPECT_EQ(RaiderTemplate(5).Weapon.Ammo, 12) << "the fantasy craft's missiles are counted";
   EXPECT_EQ(RaiderTemplate(6).CollisionPoints.size(), 11u);
+}
+
+TEST(Raids, TestPilotWinsFromTheMenusAndTheBonusPieceIsUnpacked) {
+  const pilot::ScratchTree tree(ORBANE_GAME_DIR, pilot::ScratchTree::kOpenCampaign);
+  std::unique_ptr<HeadlessRun> run;
+  ASSERT_NO_THROW(run = pilot::StartFromMenus(tree.path(), 36));
+  Game& g = run->game();
+  const pilot::Flight flight = pilot::Fly(*run, *pilot::PlanFor(36));
+  ASSERT_EQ(flight.outcome, 1) << flight.failure;
+  EXPECT_TRUE(VictoryPiecePlayed(g));
+  for (int i = 0; i < 400 && g.shell.GameState != kStateMenus; ++i) run->Frame();
+  EXPECT_TRUE(std::filesystem::is_regular_file(tree.path() / "Bonus" / "Orbane - Digital Age.avs"));
+  std::printf("mission 36 won in %llu frames, %u ms, %d hits taken\n", static_cast<unsigned long long>(flight.frames),
+              flight.missionTime, static_cast<int>(g.player.Hits));
 }
 
 }  // namespace
