@@ -40,6 +40,10 @@ void Mission24Rules(Game& game);
 void Mission32Rules(Game& game);
 void Mission34Rules(Game& game);
 void Mission35Rules(Game& game);
+// The trucks of Becherovka led through the fog with beacons.
+void Mission25Rules(Game& game);
+// The raids that keep coming back until a hundred are down.
+void Mission36Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
 // Mission 7: the transfer field over the deck once the helicopter has been sent.

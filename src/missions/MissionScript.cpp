@@ -132,6 +132,12 @@ void RunRuleBlock(Game& g) {
     case 35:
       Mission35Rules(g);
       break;
+    case 25:
+      Mission25Rules(g);
+      break;
+    case 36:
+      Mission36Rules(g);
+      break;
     default:
       break;
   }

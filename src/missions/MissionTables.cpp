@@ -1,5 +1,7 @@
 #include "missions/MissionTables.h"
 
+#include <algorithm>
+
 namespace orbane {
 
 const std::array<int, kRuleAwardCount + 1> kAwardMission = {0,  1,  2,  3,  4,  5,  5,  6,  8,  10, 11, 12,
@@ -212,5 +214,115 @@ std::array<MechPattern, 7> MechPatterns = {{
     {1, "0000000000000000000000000000000000010000000000000001110000000000000111110000000000011111110000000001111111110000000"
         "11111111111000000000000000000000000000000000000"},
 }};
+
+namespace {
+
+struct RaiderDraw {
+  uint8_t graphic, rotor, kind;
+  uint8_t hitsToDestroy, frames;
+  int16_t hitPoints;
+  float speed, agility;
+  uint8_t bodyHeight;
+  int32_t id;
+  uint16_t box[4];  // top, bottom, left, right
+  int32_t sight, avoid;
+  int8_t muzzle;
+  uint8_t engine, clearance;
+};
+
+// The seven draws, row by row as the raids were designed; the weapons and probe points follow below.
+constexpr RaiderDraw kRaiderTable[kRaiderDraws] = {
+    {9, 0, 2, 1, 1, 1000, 12, 0.3f, 48, 1, {37, 37, 21, 21}, 500, 150, 7, 6, 10},
+    {25, 0, 2, 7, 1, 400, 22, 0.06f, 52, 30, {57, 57, 63, 63}, 1500, 150, 0, 8, 0},
+    {145, 0, 2, 1, 2, 4200, 10, 0.3f, 48, 0, {61, 61, 45, 45}, 400, 150, 18, 6, 10},
+    {5, 2, 4, 5, 1, 400, 12, 0.3f, 36, 1, {62, 35, 32, 32}, 1500, 150, 15, 5, 0},
+    {121, 19, 4, 5, 1, 400, 12, 0.4f, 36, 1, {62, 35, 32, 32}, 1500, 150, 15, 5, 0},
+    {161, 20, 4, 5, 1, 400, 13, 0.4f, 36, 1, {62, 35, 32, 32}, 1500, 150, 15, 5, 0},
+    {26, 7, 4, 7, 1, 400, 9, 0.2f, 36, 1, {62, 35, 32, 32}, 1500, 300, 0, 5, 0},
+};
+
+// The utility helicopter's eleven probe points, as the power-cut escort has them.
+const TCollisionPoints kUtilityProbes = {{0, 0},    {-24, -27}, {24, -27}, {0, -34},  {-24, 27}, {24, 27},
+                                         {-31, 0},  {31, 0},    {0, 34},   {-14, 61}, {14, 61}};
+
+}  // namespace
+
+TVehicle RaiderTemplate(int draw) {
+  const RaiderDraw& d = kRaiderTable[std::clamp(draw, 0, kRaiderDraws - 1)];
+  TVehicle v;
+  v.Graphic = d.graphic;
+  v.RotorGraphic = d.rotor;
+  v.Class = d.kind;
+  v.HitsToDestroy = d.hitsToDestroy;
+  v.HitsToDisarm = 0;
+  v.FrameCount = d.frames;
+  v.WreckFrameCount = 1;
+  v.MaxHitPoints = v.HitPoints = d.hitPoints;
+  v.CruiseSpeed = v.TurnSpeed = d.speed;
+  v.Agility = d.agility;
+  const bool jetLike = draw <= 2;
+  v.TurretRate = jetLike ? 1.5f : 1.0f;
+  v.ScriptValue = jetLike ? 1.0f : 0.0f;
+  v.BodyHeight = d.bodyHeight;
+  v.Id = d.id;
+  v.TargetId = -1;
+  v.NearRange = 1000;
+  v.Clearance = d.clearance;
+  switch (draw) {
+    case 0:
+      MakeWeapon(v.Weapon, -1, 1, 1, 30, 40, 400, 25, 25, 0, 0, 0, 8, 20, 1.0f, 1000);
+      break;
+    case 1:
+      MakeWeapon(v.Weapon, -1, 1, 1, 50, 40, 400, 25, 25, 0, 0, 0, 8, 20, 1.0f, 1000);
+      break;
+    case 2:
+      MakeWeapon(v.Weapon, -1, 1, 1, 15, 40, 800, 25, 25, 0, 0, 0, 8, 20, 1.0f, 1000);
+      break;
+    case 5:
+      MakeWeapon(v.Weapon, 12, 2, 1, 800, 2000, 700, 10, 50, 5, 1, 24, 128, 14, 0.15f, 1000);
+      break;
+    case 6:
+      MakeWeapon(v.Weapon, 1500, 1, 1, 50, 60, 400, 25, 25, 0, 0, 0, 8, 20, 1.0f, 1000);
+      break;
+    default:  // the scout and the prototype
+      MakeWeapon(v.Weapon, 1470, 1, 1, 30, 40, 400, 25, 25, 0, 0, 0, 8, 20, 1.0f, 1000);
+      break;
+  }
+  v.Flags = 0x0020;
+  v.Checkpoints = {{kRouteFollow, kRouteFollow}};
+  v.WanderArea = draw == 0   ? WanderRect{5000, 5000, 5600, 6800}
+                 : draw == 1 ? WanderRect{4000, 6000, 10000, 8000}
+                 : draw == 2 ? WanderRect{5552, 3096, 9400, 6608}
+                 : draw == 6 ? WanderRect{4720, 2000, 6640, 5224}
+                             : WanderRect{4000, 4000, 10400, 9600};
+  v.BoxTop = d.box[0];
+  v.BoxBottom = d.box[1];
+  v.BoxLeft = d.box[2];
+  v.BoxRight = d.box[3];
+  v.LandingKind = 4;
+  if (draw == 6) {
+    v.CollisionPoints = kUtilityProbes;
+  } else if (draw == 1 || draw >= 3) {
+    v.CollisionPoints = {{0, 0}};
+  } else {
+    const int32_t x = d.box[2], y = d.box[0];
+    v.CollisionPoints = {{-x, -y}, {-x, y}, {x, -y}, {x, y}};
+  }
+  v.DebrisCount = 20;
+  v.DebrisKind = 1;
+  v.DebrisSpread = 40;
+  v.Side = 2;
+  v.AttackSide = 1;
+  // Sight and avoidance are distances here; the record holds their squares.
+  v.SightRange2 = SquareSaturated(d.sight);
+  v.AvoidRange2 = SquareSaturated(d.avoid);
+  v.Score = 1;
+  v.LeavesWreck = 0;
+  v.MuzzleOffset = d.muzzle;
+  v.EngineSound = d.engine;
+  v.Scale = 2;
+  v.AvoidMode = 3;
+  return v;
+}
 
 }  // namespace orbane

@@ -47,4 +47,10 @@ struct MechPattern {
 };
 extern std::array<MechPattern, 7> MechPatterns;
 
+// The raids that keep coming back: draw 0..6 picks the craft (alien helicopter, attack jet, jet
+// drone, scout, prototype gunship, fantasy craft with missiles, utility helicopter). Each follows
+// the helicopter (route (-2, -2), TargetId -1); the position, heading and altitude are the spawn's.
+constexpr int kRaiderDraws = 7;
+TVehicle RaiderTemplate(int draw);
+
 }  // namespace orbane

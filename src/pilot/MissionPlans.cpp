@@ -24,6 +24,8 @@ constexpr Entry kPlans[] = {
     {23, Mission23Plan}, {24, Mission24Plan},
     {32, Mission32Plan}, {34, Mission34Plan},
     {35, Mission35Plan},
+    {25, Mission25Plan},
+    {36, Mission36Plan},
 };
 
 }  // namespace

@@ -45,5 +45,7 @@ Plan Mission24Plan();
 Plan Mission32Plan();
 Plan Mission34Plan();
 Plan Mission35Plan();
+Plan Mission25Plan();
+Plan Mission36Plan();
 
 }  // namespace orbane::pilot
