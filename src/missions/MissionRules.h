@@ -35,6 +35,8 @@ void Mission22Rules(Game& game);
 // The boats on the delta and the black gunship.
 void Mission23Rules(Game& game);
 void Mission24Rules(Game& game);
+// The fight on a cable, and the dragonflies.
+void Mission27Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
 // Mission 7: the transfer field over the deck once the helicopter has been sent.
@@ -45,5 +47,7 @@ void Mission13AfterRules(Game& game);
 void Mission16AfterRules(Game& game);
 // Mission 22: the plane's wreck burns on with explosions now and then.
 void Mission22AfterRules(Game& game);
+// Mission 27: the fourteen pivots already planted, once.
+void Mission27AfterRules(Game& game);
 
 }  // namespace orbane

@@ -120,6 +120,9 @@ void RunRuleBlock(Game& g) {
     case 24:
       Mission24Rules(g);
       break;
+    case 27:
+      Mission27Rules(g);
+      break;
     default:
       break;
   }
@@ -139,6 +142,9 @@ void RunAfterRules(Game& g) {
       break;
     case 22:
       Mission22AfterRules(g);
+      break;
+    case 27:
+      Mission27AfterRules(g);
       break;
     default:
       break;
