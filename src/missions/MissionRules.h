@@ -37,6 +37,7 @@ void Mission23Rules(Game& game);
 void Mission24Rules(Game& game);
 // The fight on a cable, and the dragonflies.
 void Mission27Rules(Game& game);
+void Mission30Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
 // Mission 7: the transfer field over the deck once the helicopter has been sent.

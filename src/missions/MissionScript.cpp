@@ -123,6 +123,9 @@ void RunRuleBlock(Game& g) {
     case 27:
       Mission27Rules(g);
       break;
+    case 30:
+      Mission30Rules(g);
+      break;
     default:
       break;
   }

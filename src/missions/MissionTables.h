@@ -26,4 +26,8 @@ TVehicle AlienHelicopterTemplate();
 // escort of the power-cut mission is built on it.
 TVehicle FriendlyHelicopterTemplate();
 
+// The kamikaze dragonfly of mission 30 (picture 84, wings 17): it follows the helicopter at its
+// height; the spawn adds the random parts of its speeds and its fuse, and its altitude.
+TVehicle DragonflyTemplate();
+
 }  // namespace orbane

@@ -20,7 +20,7 @@ constexpr Entry kPlans[] = {
     {17, Mission17Plan}, {18, Mission18Plan},
     {19, Mission19Plan},
     {21, Mission21Plan}, {22, Mission22Plan},
-    {23, Mission23Plan}, {24, Mission24Plan}, {27, Mission27Plan},
+    {23, Mission23Plan}, {24, Mission24Plan}, {27, Mission27Plan}, {30, Mission30Plan},
 };
 
 }  // namespace

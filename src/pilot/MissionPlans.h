@@ -42,5 +42,6 @@ Plan Mission22Plan();
 Plan Mission23Plan();
 Plan Mission24Plan();
 Plan Mission27Plan();
+Plan Mission30Plan();
 
 }  // namespace orbane::pilot

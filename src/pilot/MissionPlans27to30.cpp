@@ -1,5 +1,7 @@
 // The test pilot's plans for the fight on a cable and the dragonflies.
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "entities/WorldLists.h"
@@ -82,6 +84,73 @@ Behaviour DefendTheSocket() {
   };
 }
 
+// Mission 30: the dragonflies turn slowly (about 1.2 degrees a frame) and fly a little slower than
+// the helicopter at full speed: a pilot who keeps moving and sidesteps the ones that come head on
+// lets them pass within their arming range and get left behind, where they burst.
+constexpr uint16_t kDragonfly = 84;
+constexpr int32_t kDragonflies = 75;
+constexpr int32_t kRescue = 55555;
+
+struct Mover {
+  double x, y, vx, vy;
+};
+
+// When (frame units from now, within the horizon) and how near the two pass, both flying straight on.
+struct Pass {
+  double when, miss;
+};
+Pass ClosestApproach(const Mover& a, const Mover& b, double horizon) {
+  const double rx = b.x - a.x, ry = b.y - a.y, vx = b.vx - a.vx, vy = b.vy - a.vy;
+  const double v2 = vx * vx + vy * vy;
+  const double t = v2 > 1e-9 ? std::clamp(-(rx * vx + ry * vy) / v2, 0.0, horizon) : 0.0;
+  return {t, std::hypot(rx + vx * t, ry + vy * t)};
+}
+
+Mover Heading(double x, double y, double headingDegrees, double speed) {
+  const double a = headingDegrees * std::numbers::pi / 180.0;
+  return {x, y, std::sin(a) * speed, -std::cos(a) * speed};
+}
+
+// Full speed on the heading that keeps the dragonflies furthest off over the next two seconds, the
+// nearest in time weighing most, away from the map's edges, changing course only when that buys
+// room; the gun for any that lines up ahead.
+Behaviour Evade() {
+  return [](Cockpit& c) {
+    const Game& g = c.game;
+    const double px = c.heli.PlayerX, py = c.heli.PlayerY;
+    const double right = (g.terrain.MapSizeX - 3) * 400.0, bottom = (g.terrain.MapSizeY - 3) * 400.0;
+    double bestScore = -1e18, bestHeading = c.heli.PlayerHeading;
+    for (int k = 0; k < 36; ++k) {
+      const double h = k * 10.0;
+      const Mover me = Heading(px, py, h, 14);
+      double score = 0;
+      for (const SVehicle* e : g.world.entityList) {
+        if (e->Graphic != kDragonfly || (e->Flags & entity_flag::kWreck)) continue;
+        if (std::hypot(e->X - px, e->Y - py) > 2000) continue;
+        const Pass pass = ClosestApproach(me, Heading(e->X, e->Y, e->Heading, e->Speed), 100);
+        if (pass.miss < 360) score -= (360 - pass.miss) * (360 - pass.miss) / (1.0 + pass.when / 25.0);
+      }
+      // Keep off the edges: the helicopter is held inside the play area and would stall there.
+      const double ax = px + me.vx * 60, ay = py + me.vy * 60;
+      const double margin = std::min({ax - 1800, right - 600 - ax, ay - 1800, bottom - 600 - ay});
+      if (margin < 0) score -= margin * margin * 0.5;
+      const double turn = std::fabs(std::remainder(h - c.heli.PlayerHeading, 360.0));
+      score -= turn * 3;
+      if (score > bestScore) {
+        bestScore = score;
+        bestHeading = h;
+      }
+    }
+    const double a = bestHeading * std::numbers::pi / 180.0;
+    c.TurnTo(px + std::sin(a) * 1000, py - std::cos(a) * 1000);
+    c.KeepSpeed(14);
+    c.KeepHeight({.aboveGround = 120});
+    for (const SVehicle* e : g.world.entityList)
+      if (e->Graphic == kDragonfly && c.DistanceTo(e->X, e->Y) < 550 && std::fabs(c.NoseError(e->X, e->Y)) < 4)
+        c.Hold(Control::Gun);
+  };
+}
+
 }  // namespace
 
 // Round the socket on a short leash, each alien shot down as it comes, then a wait over the socket
@@ -92,6 +161,19 @@ Plan Mission27Plan() {
                               ScoreAtLeast(kAliens), 20000},
                              {"wait over the socket for the friend", Leashed(kNewestPivot, kLeash, DefendTheSocket()),
                               Decided(), 6000},
+                         });
+}
+
+}  // namespace orbane::pilot
+
+namespace orbane::pilot {
+
+// On the move from the start, sidestepping the dragonflies until 75 are down, then a hover over the
+// spot for the friend, who comes to the helicopter.
+Plan Mission30Plan() {
+  return Then(Opening(), {
+                             {"take off and keep the dragonflies off", Evade(), ScoreAtLeast(kDragonflies), 20000},
+                             {"hover for the friend", Hover({.aboveGround = 80}), Decided(), 4000},
                          });
 }
 

@@ -1,6 +1,6 @@
-// The fight on a cable on small fixtures: the pivots already planted, the eighteen arrivals, the
-// friend who must come within 400, the ripped cable; and the winning run from the menus with its
-// bonus piece.
+// The fight on a cable and the dragonflies on small fixtures: the pivots already planted, the
+// arrivals, the dragonflies arming and bursting, the friend who must come within 400, the ripped
+// cable; and the winning runs from the menus with their bonus pieces.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "missions/MissionTables.h"
 #include "missions/MissionTestSupport.h"
 #include "entities/EntityPass.h"
 #include "pilot/MissionPlans.h"
@@ -179,6 +180,99 @@ TEST(Cable, TestPilotWinsFromTheMenusAndTheBonusPieceIsUnpacked) {
   for (int i = 0; i < 400 && g.shell.GameState == kStateMission; ++i) run->Frame();
   EXPECT_EQ(g.shell.GameState, kStateMenus);
   EXPECT_TRUE(std::filesystem::is_regular_file(tree.path() / "Bonus" / "Orbane - Eclipse.avs"));
+}
+
+
+// Mission 30 on the same map, the helicopter in the marsh.
+constexpr uint16_t kDragonfly = 84;
+struct Marsh : MissionGame {
+  Marsh() : MissionGame(30) {
+    g().terrain.MapSizeX = 54;
+    g().terrain.MapSizeY = 42;
+    g().player.PlayerX = 15000;
+    g().player.PlayerY = 12600;
+    g().player.PlayerAltitude = 300;
+    g().shell.Paused = false;
+    m().ScriptTimer = 1000000;  // no arrivals unless a test wants them
+  }
+  SVehicle& Dragonfly(float dx, float dy, int32_t fuse) {
+    TVehicle v = DragonflyTemplate();
+    v.X = 15000 + dx;
+    v.Y = 12600 + dy;
+    v.WanderArea = {0, 0, fuse, 0};
+    return *AddEntity(g().world, v);
+  }
+};
+
+TEST(Marsh, ADragonflyArmsWithin300AndBurstsAfterItsFuseOrWhenTheHelicopterGetsAway) {
+  struct Case {
+    const char* what;
+    float startDistance, laterDistance;
+    int32_t fuse;
+    int framesAfterArming;
+    bool burst;
+  };
+  const Case cases[] = {
+      {"approaching, never armed", 320, 320, 0, 10, false},
+      {"armed, fuse still burning", 250, 250, 3000, 100, false},
+      {"armed, fuse burnt", 250, 250, 1000, 60, true},
+      {"armed, the helicopter 309 away", 250, 309, 3000, 1, true},
+      {"armed, the helicopter 307 away", 250, 307, 3000, 1, false},
+  };
+  for (const Case& c : cases) {
+    Marsh t;
+    SVehicle& d = t.Dragonfly(c.startDistance, 0, c.fuse);
+    t.Frame();
+    EXPECT_EQ(d.Altitude, 300) << "it keeps the helicopter's height";
+    EXPECT_EQ(d.Weapon.ShotImage, c.startDistance < 300 ? 2 : 1) << c.what;
+    d.X = 15000 + c.laterDistance;
+    for (int i = 0; i < c.framesAfterArming; ++i) t.Frame();
+    t.Frame();  // the first burst is called out the frame after
+    EXPECT_EQ(WithGraphic(t.g(), kDragonfly).empty(), c.burst) << c.what;
+    EXPECT_EQ(t.m().MissionScore, c.burst ? 1 : 0) << c.what;
+    EXPECT_EQ(t.Said("2Kamikaze dragonfly!"), c.burst) << c.what;
+  }
+}
+
+TEST(Marsh, DragonfliesArriveHalfASecondToThreeAndAHalfApart) {
+  Marsh t;
+  t.m().ScriptTimer = 0;
+  std::vector<uint32_t> arrivals;
+  size_t seen = 0;
+  for (int i = 0; i < 1500; ++i) {
+    t.m().MissionTime += 20;
+    t.Frame();
+    const size_t now = WithGraphic(t.g(), kDragonfly).size();
+    if (now > seen) arrivals.push_back(t.m().MissionTime);
+    seen = now;
+  }
+  ASSERT_GE(arrivals.size(), 8u);
+  for (size_t k = 1; k < arrivals.size(); ++k) {
+    EXPECT_GE(arrivals[k] - arrivals[k - 1], 500u);
+    EXPECT_LE(arrivals[k] - arrivals[k - 1], 3520u);
+  }
+}
+
+TEST(Marsh, AtSeventyFiveTheFriendIsSentAndTheWinWaitsUntilHeIsWithin400) {
+  struct Case {
+    const char* what;
+    float friendDistance;  // 0: none yet
+    int outcome;
+  };
+  for (const Case c : {Case{"none yet", 0, 0}, Case{"401 away", 401, 0}, Case{"399 away", 399, 1}}) {
+    Marsh t;
+    t.m().MissionScore = 75;
+    if (c.friendDistance > 0) AddStill(t, kFriend, 15000, 12600 - c.friendDistance, 26);
+    t.Frame();
+    EXPECT_EQ(t.m().MissionOutcome, c.outcome) << c.what;
+    EXPECT_EQ(t.Said("2I am here, Viror! Hope you didn't have to wait long!"), c.outcome == 1) << c.what;
+    const SVehicle* buddy = FindEntity(t.g().world, kFriend);
+    ASSERT_NE(buddy, nullptr) << c.what;
+    if (c.friendDistance == 0) {
+      EXPECT_FLOAT_EQ(buddy->X, 400) << "(0, 0) is off the map: he sets out from its corner";
+      EXPECT_FLOAT_EQ(buddy->Y, 400);
+    }
+  }
 }
 
 }  // namespace
