@@ -275,5 +275,22 @@ TEST(Marsh, AtSeventyFiveTheFriendIsSentAndTheWinWaitsUntilHeIsWithin400) {
   }
 }
 
+// Started as the runner starts it: the menus' helper does not yet scroll the mission list down to
+// row 30.
+TEST(Marsh, TestPilotWinsAndTheBonusPieceIsUnpacked) {
+  const pilot::ScratchTree tree(ORBANE_GAME_DIR, pilot::ScratchTree::kOpenCampaign);
+  std::unique_ptr<HeadlessRun> run;
+  ASSERT_NO_THROW(run = pilot::StartAsRunner(tree.path(), 30));
+  Game& g = run->game();
+  const pilot::Flight flight = pilot::Fly(*run, *pilot::PlanFor(30));
+  ASSERT_EQ(flight.outcome, 1) << flight.failure;
+  EXPECT_TRUE(VictoryPiecePlayed(g));
+  std::printf("mission 30 won in %llu frames, %u ms, %d hits taken\n", static_cast<unsigned long long>(flight.frames),
+              flight.missionTime, static_cast<int>(g.player.Hits));
+  for (int i = 0; i < 400 && g.shell.GameState == kStateMission; ++i) run->Frame();
+  EXPECT_EQ(g.shell.GameState, kStateMenus);
+  EXPECT_TRUE(std::filesystem::is_regular_file(tree.path() / "Bonus" / "Orbane - Citylights.avs"));
+}
+
 }  // namespace
 }  // namespace orbane
