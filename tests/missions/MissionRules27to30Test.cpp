@@ -234,13 +234,14 @@ TEST(Marsh, ADragonflyArmsWithin300AndBurstsAfterItsFuseOrWhenTheHelicopterGetsA
   }
 }
 
-TEST(Marsh, DragonfliesArriveHalfASecondToThreeAndAHalfApart) {
+TEST(Marsh, DragonfliesArriveHalfASecondToThreeAndAHalfApartUntil75AreDown) {
   Marsh t;
   t.m().ScriptTimer = 0;
   std::vector<uint32_t> arrivals;
   size_t seen = 0;
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < 3000; ++i) {
     t.m().MissionTime += 20;
+    if (i == 1500) t.m().MissionScore = 75;
     t.Frame();
     const size_t now = WithGraphic(t.g(), kDragonfly).size();
     if (now > seen) arrivals.push_back(t.m().MissionTime);
@@ -249,8 +250,10 @@ TEST(Marsh, DragonfliesArriveHalfASecondToThreeAndAHalfApart) {
   ASSERT_GE(arrivals.size(), 8u);
   for (size_t k = 1; k < arrivals.size(); ++k) {
     EXPECT_GE(arrivals[k] - arrivals[k - 1], 500u);
-    EXPECT_LE(arrivals[k] - arrivals[k - 1], 3520u);
+    EXPECT_LE(arrivals[k] - arrivals[k - 1], 3540u);
   }
+  EXPECT_LE(arrivals.back(), 60000u) << "none after the 75th (the clock moves 40 ms a loop here)";
+  EXPECT_TRUE(WithGraphic(t.g(), kDragonfly).empty()) << "at 75 every dragonfly bursts";
 }
 
 TEST(Marsh, AtSeventyFiveTheFriendIsSentAndTheWinWaitsUntilHeIsWithin400) {
