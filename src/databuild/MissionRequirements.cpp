@@ -188,6 +188,17 @@ MissionRequirements ParseRequirements(const json& source, const std::string& whe
         z.what = zone["what"].get<std::string>();
         r.groundZones.push_back(z);
       }
+    } else if (key == "startWithin") {
+      if (!value.is_object() || value.size() != 3 || !value.contains("point") || !value["point"].is_array() ||
+          value["point"].size() != 2 || !value["point"][0].is_number_integer() ||
+          !value["point"][1].is_number_integer() || !value.contains("radius") ||
+          !value["radius"].is_number_integer() || value["radius"].get<int32_t>() <= 0 || !value.contains("what") ||
+          !value["what"].is_string())
+        Fail(w, value.dump() + ": {\"point\": [x, y], \"radius\": r, \"what\": \"...\"} is needed");
+      r.startWithin = MissionRequirements::StartNear{value["point"][0].get<int32_t>(), value["point"][1].get<int32_t>(),
+                                                    value["radius"].get<int32_t>(), value["what"].get<std::string>()};
+    } else if (key == "freeGraphics") {
+      r.freeGraphics = IdTable(value, w);
     } else if (key != "comment") {
       Fail(where, "unknown requirement \"" + key + "\"");
     }
@@ -237,6 +248,21 @@ void CheckRequirements(const MissionContent& c, const MissionRequirements& r) {
     if (!fault.empty())
       fail("groundZones (" + z.what + ")", "the helicopter cannot set down on plain ground there: " + fault);
   }
+  if (r.startWithin) {
+    const MissionRequirements::StartNear& n = *r.startWithin;
+    const double dx = c.header->player.X - n.x, dy = c.header->player.Y - n.y;
+    if (dx * dx + dy * dy > static_cast<double>(n.radius) * n.radius)
+      fail("startWithin (" + n.what + ")", "the helicopter starts at (" + Number(c.header->player.X) + ", " +
+                                               Number(c.header->player.Y) + "), farther than " +
+                                               std::to_string(n.radius) + " from (" + std::to_string(n.x) + ", " +
+                                               std::to_string(n.y) + ")");
+  }
+  for (const auto& [graphic, role] : r.freeGraphics)
+    for (const MissionContent::File& f : c.files)
+      for (const TVehicle& v : f.data->entities)
+        if (v.Graphic == graphic)
+          fail("freeGraphics." + std::to_string(graphic) + " (" + role + ")",
+               f.source + " gives Id " + std::to_string(v.Id) + " that picture");
   const MissionWeather& w = c.header->weather;
   for (const auto& [field, value] : r.weatherIs)
     if (WeatherValues().at(field)(w) != value)

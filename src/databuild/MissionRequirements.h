@@ -32,6 +32,14 @@ struct MissionRequirements {
     std::string what;
   };
   std::vector<GroundZone> groundZones;
+  // A point the helicopter must start near (the cable's newest pivot: farther off, it rips at once).
+  struct StartNear {
+    int32_t x = 0, y = 0, radius = 0;
+    std::string what;
+  };
+  std::optional<StartNear> startWithin;
+  // Pictures the rules read as a role of their own: no entity of the mission's files may carry them.
+  std::map<int32_t, std::string> freeGraphics;
 };
 
 // Throws GameError naming `where` and the entry at fault.

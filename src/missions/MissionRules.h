@@ -44,6 +44,9 @@ void Mission35Rules(Game& game);
 void Mission25Rules(Game& game);
 // The raids that keep coming back until a hundred are down.
 void Mission36Rules(Game& game);
+// The fight on a cable, and the dragonflies.
+void Mission27Rules(Game& game);
+void Mission30Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
 // Mission 7: the transfer field over the deck once the helicopter has been sent.
@@ -56,5 +59,7 @@ void Mission16AfterRules(Game& game);
 void Mission22AfterRules(Game& game);
 // Mission 32: the loudspeakers' rhythm and the party's light.
 void Mission32AfterRules(Game& game);
+// Mission 27: the fourteen pivots already planted, once.
+void Mission27AfterRules(Game& game);
 
 }  // namespace orbane

@@ -138,6 +138,12 @@ void RunRuleBlock(Game& g) {
     case 36:
       Mission36Rules(g);
       break;
+    case 27:
+      Mission27Rules(g);
+      break;
+    case 30:
+      Mission30Rules(g);
+      break;
     default:
       break;
   }
@@ -160,6 +166,9 @@ void RunAfterRules(Game& g) {
       break;
     case 32:
       Mission32AfterRules(g);
+      break;
+    case 27:
+      Mission27AfterRules(g);
       break;
     default:
       break;

@@ -325,4 +325,47 @@ TVehicle RaiderTemplate(int draw) {
   return v;
 }
 
+TVehicle DragonflyTemplate() {
+  TVehicle v;
+  v.Graphic = 84;
+  v.RotorGraphic = 17;
+  v.Class = 14;
+  v.HitsToDestroy = 1;
+  v.FrameCount = 2;
+  v.WreckFrameCount = 1;
+  v.MaxHitPoints = v.HitPoints = 500;
+  v.CruiseSpeed = 11.7f;
+  v.TurnSpeed = 11.7f;
+  v.Agility = 0.1f;
+  v.TurretRate = 1.5f;
+  v.ScriptValue = 1.0f;
+  v.BodyHeight = 24;
+  v.Id = 1;
+  v.TargetId = kPlayerId;
+  v.NearRange = 0;
+  v.Clearance = 10;
+  v.Weapon = MachineGun(0, 8);
+  v.Flags = 0x1000;
+  v.Checkpoints = {{kRouteFollow, kRouteFollow}};
+  v.BoxTop = 57;
+  v.BoxBottom = 30;
+  v.BoxLeft = v.BoxRight = 80;
+  v.LandingKind = 0;
+  v.CollisionPoints = {{80, -57}, {-80, 30}, {80, 30}, {-80, -57}};
+  v.DebrisCount = 10;
+  v.DebrisKind = 1;
+  v.DebrisSpread = 18;
+  v.Side = 2;
+  v.AttackSide = 1;
+  v.SightRange2 = SquareSaturated(100);
+  v.AvoidRange2 = SquareSaturated(150);
+  v.Score = 1;
+  v.LeavesWreck = 0;
+  v.MuzzleOffset = 7;
+  v.EngineSound = 16;
+  v.Scale = 1;
+  v.AvoidMode = 0;
+  return v;
+}
+
 }  // namespace orbane

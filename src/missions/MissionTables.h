@@ -53,4 +53,8 @@ extern std::array<MechPattern, 7> MechPatterns;
 constexpr int kRaiderDraws = 7;
 TVehicle RaiderTemplate(int draw);
 
+// The kamikaze dragonfly of mission 30 (picture 84, wings 17): it follows the helicopter at its
+// height; the spawn adds the random parts of its speeds and its fuse, and its altitude.
+TVehicle DragonflyTemplate();
+
 }  // namespace orbane

@@ -26,6 +26,7 @@ constexpr Entry kPlans[] = {
     {35, Mission35Plan},
     {25, Mission25Plan},
     {36, Mission36Plan},
+    {23, Mission23Plan}, {24, Mission24Plan}, {27, Mission27Plan}, {30, Mission30Plan},
 };
 
 }  // namespace

@@ -47,5 +47,7 @@ Plan Mission34Plan();
 Plan Mission35Plan();
 Plan Mission25Plan();
 Plan Mission36Plan();
+Plan Mission27Plan();
+Plan Mission30Plan();
 
 }  // namespace orbane::pilot

@@ -23,7 +23,9 @@ struct Fixture {
   json requirements = json::parse(R"({
     "ids": {"1": "the ship"}, "freeIds": {"1000": "a soldier the rules spawn"}, "pads": [50],
     "scoreAtLeast": 3, "weather": {"PrecipitationInterval": 0, "LightningChanceNot": 17, "rainSnowOff": true},
-    "groundZones": [{"box": [420, 420, 760, 560], "what": "the pick-up"}]
+    "groundZones": [{"box": [420, 420, 760, 560], "what": "the pick-up"}],
+    "startWithin": {"point": [300, 400], "radius": 500, "what": "the cable's newest pivot"},
+    "freeGraphics": {"84": "the dragonflies the rules count"}
   })");
 
   Fixture() {
@@ -95,6 +97,11 @@ TEST(MissionRequirements, UnmetRequirementsNameTheMissionTheFileAndTheRequiremen
        "requirement groundZones (the pick-up): the helicopter cannot set down on plain ground there: the ground at"},
       {"ground zone with something in it", [](Fixture& f) { f.second.entities[0].X = f.second.entities[0].Y = 500; },
        "groundZones (the pick-up): the helicopter cannot set down on plain ground there: entities43.json puts Id 60"},
+      {"start out of the cable's reach", [](Fixture& f) { f.header.player.X = -1; },
+       "requirement startWithin (the cable's newest pivot): the helicopter starts at (-1, 0), farther than 500 from "
+       "(300, 400)"},
+      {"a picture the rules count", [](Fixture& f) { f.second.entities[0].Graphic = 84; },
+       "requirement freeGraphics.84 (the dragonflies the rules count): entities43.json gives Id 60 that picture"},
       {"rain renews the counter", [](Fixture& f) { f.header.weather.WeatherFlags = kWeatherRain; },
        "requirement weather.rainSnowOff"},
   };
@@ -115,7 +122,10 @@ TEST(MissionRequirements, UnmetRequirementsNameTheMissionTheFileAndTheRequiremen
 TEST(MissionRequirements, MalformedTablesAreRefused) {
   for (const char* source : {R"({"ids": {"one": "the ship"}})", R"({"pads": [1.5]})", R"({"weather": {"Rain": 0}})",
                              R"({"scoreAtLeast": "3"})", R"({"padz": []})",
-                             R"({"groundZones": [{"box": [5, 5, 1, 9], "what": "x"}]})", R"({"groundZones": [{"box": [1, 2, 3]}]})"})
+                             R"({"groundZones": [{"box": [5, 5, 1, 9], "what": "x"}]})", R"({"groundZones": [{"box": [1, 2, 3]}]})",
+                             R"({"startWithin": {"point": [1], "radius": 5, "what": "x"}})",
+                             R"({"startWithin": {"point": [1, 2], "radius": 0, "what": "x"}})",
+                             R"({"freeGraphics": {"84": 1}})"})
     EXPECT_THROW(ParseRequirements(json::parse(source), "r"), GameError) << source;
 }
 
