@@ -120,6 +120,9 @@ void RunRuleBlock(Game& g) {
     case 24:
       Mission24Rules(g);
       break;
+    case 28:
+      Mission28Rules(g);
+      break;
     default:
       break;
   }
