@@ -35,8 +35,9 @@ void Mission22Rules(Game& game);
 // The boats on the delta and the black gunship.
 void Mission23Rules(Game& game);
 void Mission24Rules(Game& game);
-// The three comrades shouting for their drinks.
+// The three comrades shouting for their drinks, and the rontahs herded to their feeding ground.
 void Mission28Rules(Game& game);
+void Mission29Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
 // Mission 7: the transfer field over the deck once the helicopter has been sent.

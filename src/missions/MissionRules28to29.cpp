@@ -1,5 +1,6 @@
 // Three old comrades shouting for their drinks over the town, and the rontahs herded to their
 // feeding ground.
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -28,6 +29,30 @@ constexpr int8_t kHushedMark = 2;            // the chocolate drinker's Score on
 constexpr uint32_t kFirstAnswer = 1000;      // ms before the pilot's first answer
 
 int64_t Since(const Game& g, int32_t tick) { return static_cast<int64_t>(g.shell.FrameTick) - tick; }
+
+// Mission 29: the rontahs and their feeding ground in the valley.
+constexpr uint8_t kRontah = 60;
+constexpr float kFedSpeed = 0.35f;
+constexpr float kFeedingSpeed = 0.6f;  // a rontah this slow has settled to feed
+constexpr int32_t kEnoughFed = 11;
+constexpr int32_t kGrazingPatch = 100;  // a fed rontah keeps to this much round where it settled
+constexpr float kGroundLeft = 6704, kGroundTop = 5152, kGroundRight = 7168, kGroundBottom = 5456;
+
+bool OnFeedingGround(const SVehicle& e) {
+  return kGroundLeft < e.X && e.X < kGroundRight && kGroundTop < e.Y && e.Y < kGroundBottom;
+}
+
+int32_t Round(float v) { return static_cast<int32_t>(std::lrint(v)); }
+
+void Feed(Game& g, SVehicle& e) {
+  Say(g, "It's feeding!|Už se pase!", 1);
+  e.Flags |= entity_flag::kRadarBright;
+  e.CruiseSpeed = e.TurnSpeed = kFedSpeed;
+  const int32_t x = Round(e.X), y = Round(e.Y);
+  e.WanderArea = {x - kGrazingPatch, y - kGrazingPatch, x + kGrazingPatch, y + kGrazingPatch};
+  e.DestX = x;
+  e.DestY = y;
+}
 
 }  // namespace
 
@@ -67,6 +92,33 @@ void Mission28Rules(Game& g) {
   for (const Drinker& d : kDrinkers) anyLeft = anyLeft || FindEntity(g.world, d.id) != nullptr;
   if (!anyLeft) {
     Say(g, "Becherovka! I hope I convinced you!|Becherovka! Doufám, že jsem vás přesvědčil!", 1);
+    Win(g);
+  }
+}
+
+// Only rontahs that have settled to feed are counted, and any rontah that reaches the feeding ground
+// settles there. Whether a rontah is shying from something (its avoidance blocked) plays no part:
+// counting those would let a pilot who hovers low among eleven of them win without one of them
+// fed, and a rontah that shies from its fed herd-mates would never settle. A dead rontah left lying
+// there does not feed.
+void Mission29Rules(Game& g) {
+  int32_t fed = 0;
+  for (SVehicle* e : g.world.entityList) {
+    if (e->Graphic != kRontah || (e->Flags & entity_flag::kWreck) != 0) continue;
+    if (e->CruiseSpeed <= kFeedingSpeed) {
+      ++fed;
+    } else if (OnFeedingGround(*e)) {
+      Feed(g, *e);
+    }
+  }
+  if (g.mission.MissionScore < 0) {
+    Say(g, "Are you mad!? You've ended!|Zešílel jste!? Tady jste skončil!", 2);
+    Lose(g);
+  }
+  if (fed >= kEnoughFed) {
+    Say(g, "Good job, Viror! You've fed 'em almost all - that seems enough.|Dobrá práce, Ravav! Už se skoro všichni pasou - "
+           "tohle nám stačí.",
+        2);
     Win(g);
   }
 }

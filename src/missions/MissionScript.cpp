@@ -123,6 +123,9 @@ void RunRuleBlock(Game& g) {
     case 28:
       Mission28Rules(g);
       break;
+    case 29:
+      Mission29Rules(g);
+      break;
     default:
       break;
   }

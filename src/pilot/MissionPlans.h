@@ -42,5 +42,6 @@ Plan Mission22Plan();
 Plan Mission23Plan();
 Plan Mission24Plan();
 Plan Mission28Plan();
+Plan Mission29Plan();
 
 }  // namespace orbane::pilot
