@@ -713,6 +713,32 @@ Canvas Racer(Rgba hull, Rgba accent) {
 Canvas RacerYellow() { return Racer(Hex(0xE8B818), Hex(0x1A1A1A)); }
 Canvas RacerBlue() { return Racer(Hex(0x2A5CC8), Hex(0xF0F0F0)); }
 
+// Mission 28: the three comrades fly the school's old scouts, each painted his own way so that the
+// player can tell at a glance who is shouting: milk white, tea amber, chocolate brown with a
+// lemon-yellow band. The boom is striped in the band's colour and the fin tips carry his cup's colour.
+Canvas ComradeScout(Rgba hull, Rgba accent, Rgba cup) {
+  HeliLook l;
+  l.halfW = 12;
+  l.noseY = 40;
+  l.cabinEnd = 96;
+  l.canopyLen = 24;
+  l.hull = hull;
+  l.accent = accent;
+  return DrawHeli(l, [&l, accent, cup](Canvas& c, float cx, float) {
+    const float b0 = l.cabinEnd - 14;
+    for (int i = 0; i < 6; i += 2) {
+      const float y = l.cabinEnd + 4 + i * 6.0f;
+      const float t = (y + 3 - b0) / (l.boomEnd - b0);
+      const float half = (l.boom0 + (l.boom1 - l.boom0) * t) / 2 - 0.3f;
+      c.FillRect(cx - half, y, cx + half, y + 6, Fade(accent, 0.9f));
+    }
+    for (float sx : {-1.0f, 1.0f}) c.FillDisc(cx + sx * (l.stabHalf - 2.5f), l.stabY, 3.2f, cup);
+  });
+}
+Canvas MilkScout() { return ComradeScout(Hex(0xE8E6DC), Hex(0x3A6FC0), Hex(0xFAFAF6)); }
+Canvas TeaScout() { return ComradeScout(Hex(0xB07A28), Hex(0x2E5A2A), Hex(0x7A3E12)); }
+Canvas CocoaScout() { return ComradeScout(Hex(0x5A3522), Hex(0xF0D830), Hex(0xF0D830)); }
+
 }  // namespace
 
 void AddAircraft(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
@@ -764,6 +790,11 @@ void AddAircraft(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
                      "14 (flying creature), Scale 1", 96, 240, 1, 1, true, 0, 17},
                     "aircraft", [](int) { return DragonflyBody(); }});
   rotors.push_back({{17, "dragonfly wings, 2 frames (white, alpha-shaped)", 320, 240, 1, true}, RotorLook::Wings, 2, DragonflyWings});
+
+  // Mission 28's three comrades (rotor 2, the scout's).
+  heli(175, "comrade's scout in milk white with blue stripes (mission 28, e100000)", MilkScout, 7, 2);
+  heli(176, "comrade's scout in tea amber with green stripes (mission 28, e200000)", TeaScout, 7, 2);
+  heli(177, "comrade's scout in chocolate brown with lemon stripes (mission 28, e300000)", CocoaScout, 7, 2);
 
   // The race of mission 34: two team liveries for the four racers, on one slim racing rotor.
   heli(183, "racing helicopter in yellow team paint (mission 34 racers)", RacerYellow, 5, 36);

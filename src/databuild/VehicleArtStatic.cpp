@@ -564,6 +564,23 @@ Canvas LinkConsole(int frame) {
   c.Line(72, 20, 96, 14, 1.2f, Hex(0x3C7890));
   return c;
 }
+// Mission 29: a hay rack on the feeding ground, a timber trough heaped with hay, so that the pasture
+// the rontahs are driven to reads from the air.
+Canvas HayRack() {
+  Canvas c(96, 48);
+  Part(c, [](Canvas& k) { RoundRect(k, 6, 10, 90, 38, 2.5f, Hex(0x6A4526)); }, 1.5f, 0.6f);
+  c.FillEllipse(48, 24, 38, 11, [](float x, float y) {
+    const float n = FractalNoise(x * 0.35f, y * 0.5f, 3, 2929);
+    return Mix(Hex(0xB8962E), Hex(0xE8CC68), n);
+  });
+  for (int i = 0; i < 26; ++i) {
+    const float x = 14 + ValueNoise(i * 3.1f, 1.7f, 29) * 68, y = 16 + ValueNoise(i * 1.9f, 5.3f, 29) * 16;
+    const float a = (ValueNoise(i * 2.3f, 9.1f, 29) - 0.5f) * 1.6f;
+    c.Line(x, y, x + 7 * std::cos(a), y + 7 * std::sin(a), 0.8f, Rgba{0.55f, 0.42f, 0.12f, 0.7f});
+  }
+  for (float x : {6.5f, 89.5f}) c.Line(x, 10, x, 38, 2.2f, Hex(0x4A2E18));
+  return c;
+}
 }  // namespace
 
 void AddStructures(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
@@ -622,6 +639,9 @@ void AddStructures(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) 
   add(162, "synapse clinic: the pilot's bed under glass, link sockets blinking over 4 frames", 112, 144, 4, 3, true, 1, 0,
       SynapseClinic);
   add(163, "link console and cable drum beside the pad, lights blinking over 4 frames", 96, 64, 4, 1, true, 1, 0, LinkConsole);
+  // Mission 29's feeding ground.
+  add(178, "hay rack: timber trough heaped with hay (mission 29's feeding ground)", 96, 48, 1, 1, true, 0, 0,
+      [](int) { return HayRack(); });
   add(155, "dropper bow door, opening over 10 frames; Scale 4 like the dropper", 128, 256, 10, 1, true, 1, 0, DropperDoor);
 
   auto turret = [&](int m, const char* what, int size, std::function<Canvas(int)> draw, int rows) {

@@ -47,6 +47,9 @@ void Mission36Rules(Game& game);
 // The fight on a cable, and the dragonflies.
 void Mission27Rules(Game& game);
 void Mission30Rules(Game& game);
+// The three comrades shouting for their drinks, and the rontahs herded to their feeding ground.
+void Mission28Rules(Game& game);
+void Mission29Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
 // Mission 7: the transfer field over the deck once the helicopter has been sent.

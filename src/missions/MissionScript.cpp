@@ -144,6 +144,12 @@ void RunRuleBlock(Game& g) {
     case 30:
       Mission30Rules(g);
       break;
+    case 28:
+      Mission28Rules(g);
+      break;
+    case 29:
+      Mission29Rules(g);
+      break;
     default:
       break;
   }

@@ -49,5 +49,7 @@ Plan Mission25Plan();
 Plan Mission36Plan();
 Plan Mission27Plan();
 Plan Mission30Plan();
+Plan Mission28Plan();
+Plan Mission29Plan();
 
 }  // namespace orbane::pilot
