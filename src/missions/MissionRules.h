@@ -35,6 +35,8 @@ void Mission22Rules(Game& game);
 // The boats on the delta and the black gunship.
 void Mission23Rules(Game& game);
 void Mission24Rules(Game& game);
+// The test pilot's reports over the launcher range, and the creatures driven from the sleeper.
+void Mission31Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
 // Mission 7: the transfer field over the deck once the helicopter has been sent.

@@ -120,6 +120,9 @@ void RunRuleBlock(Game& g) {
     case 24:
       Mission24Rules(g);
       break;
+    case 31:
+      Mission31Rules(g);
+      break;
     default:
       break;
   }

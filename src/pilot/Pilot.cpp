@@ -69,6 +69,8 @@ std::unique_ptr<HeadlessRun> StartFromMenus(const std::filesystem::path& root, i
   run->input().ReleaseKey(key::kSpace);
   for (int f = 0; f < 60 && g.shell.GameState != kStateMenus; ++f) run->Frame();
   if (g.shell.GameState != kStateMenus) fail("the title does not give way to the menus");
+  // The menus take no click in their first half second.
+  for (int f = 0; f < 30; ++f) run->Frame();
   const SOvl* list = FindMenuItem(g.world, menu_id::kMissionList);
   if (list == nullptr) fail("no mission list");
   constexpr int kScrollUp = 22;  // the arrow above the list
