@@ -37,6 +37,7 @@ void Mission23Rules(Game& game);
 void Mission24Rules(Game& game);
 // The test pilot's reports over the launcher range, and the creatures driven from the sleeper.
 void Mission31Rules(Game& game);
+void Mission33Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
 // Mission 7: the transfer field over the deck once the helicopter has been sent.
@@ -47,5 +48,7 @@ void Mission13AfterRules(Game& game);
 void Mission16AfterRules(Game& game);
 // Mission 22: the plane's wreck burns on with explosions now and then.
 void Mission22AfterRules(Game& game);
+// Mission 33: a helicopter that blows up by the sleeper is told off once.
+void Mission33AfterRules(Game& game);
 
 }  // namespace orbane

@@ -1,7 +1,11 @@
 // The test pilot over the launcher range, and the creatures driven away from the sleeper.
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 
+#include "audio/MusicSystem.h"
+#include "audio/MusicVolume.h"
 #include "entities/WorldLists.h"
 #include "missions/MissionRules.h"
 #include "missions/MissionScript.h"
@@ -96,6 +100,42 @@ void Report(Game& g) {
   }
 }
 
+// Mission 33. ScriptStep: 0 before the music is checked, 1 once the pilot has been told to turn it
+// down, 2 once it has been checked again. ScriptFlag: the helicopter's loud end has been remarked on.
+constexpr float kSleeperX = 5200, kSleeperY = 6800;
+constexpr double kDrivenAway2 = 12960000.0;  // 3600 units, squared
+constexpr int16_t kWoundedBelow = 200;
+constexpr int32_t kLairOffset = 1000;  // a wounded creature runs to the entity whose Id is its own + 1000
+constexpr float kFleeSpeed = 1.75f;
+constexpr int32_t kCreaturesToDrive = 18;
+constexpr uint8_t kCreature = 74;
+constexpr uint32_t kFirstMusicCheck = 8001, kSecondMusicCheck = 16001;
+constexpr std::array<FogTerm, 3> kSilentFog = {{{4, 11, 360}, {4, 19, 360}, {4, 29, 360}}};
+
+// The music volume bar below a quarter of its travel: the music plays loud.
+bool MusicLoud(const Game& g) {
+  const int32_t bar =
+      g.music.system ? g.music.system->VolumeBar() : MusicBarPositionForRow(g.settings.MusicVolumeRow);
+  return static_cast<int64_t>(bar) * 4 < kMusicBarMax;
+}
+
+// A creature hurt but alive turns tail and makes for its lair; one far enough from the sleeper on
+// its way there counts as driven away.
+bool DrivenAway(Game& g, SVehicle& e) {
+  const double dx = e.X - kSleeperX, dy = e.Y - kSleeperY;
+  const bool away = dx * dx + dy * dy > kDrivenAway2 && e.TargetId != 0;
+  if (e.HitPoints < kWoundedBelow && e.TargetId == 0) {
+    e.TargetId = e.Id + kLairOffset;
+    e.DestX = static_cast<int32_t>(std::lrint(e.X));
+    e.DestY = static_cast<int32_t>(std::lrint(e.Y));
+    if (e.Checkpoints.empty()) e.Checkpoints.push_back({});
+    e.Checkpoints[0] = {kRouteFollow, kRouteFollow};
+    e.CruiseSpeed = e.TurnSpeed = kFleeSpeed;
+    Say(g, "Huuu!", 3);
+  }
+  return away;
+}
+
 }  // namespace
 
 void Mission31Rules(Game& g) {
@@ -130,6 +170,49 @@ void Mission31Rules(Game& g) {
     Win(g);
   }
   Report(g);
+}
+
+void Mission33Rules(Game& g) {
+  MissionBookkeeping& m = g.mission;
+  const uint32_t t = m.MissionTime;
+
+  FogWave(g, 16, kSilentFog);
+  if (m.ScriptStep == 0 && t >= kFirstMusicCheck && MusicLoud(g)) {
+    m.ScriptStep = 1;
+    Say(g, "Hist! Viror, that music is too loud! Turn it down.|Psst! Ravav, ta hudba vám moc řve. Stáhněte si to!", 2);
+  }
+  if (m.ScriptStep == 1 && t >= kSecondMusicCheck) {
+    m.ScriptStep = 2;
+    if (MusicLoud(g)) {
+      Say(g, "KENĚLÁLA! Mizuri la kra' vál!", 3);
+      Say(g, "You damfool! That music has roused him!|Vy tupče! Ta vaše hudba ho probudila!", 2);
+      Lose(g);
+    } else {
+      Say(g, "All right. That's better.|Výborně. To už je lepší.", 2);
+    }
+  }
+
+  int32_t away = 0;
+  for (SVehicle* e : g.world.entityList)
+    if (e->Graphic == kCreature && DrivenAway(g, *e)) ++away;
+  if (away >= kCreaturesToDrive) {
+    Say(g, "ZZZ...|CHRRR...", 3);
+    Say(g, "You've made it! Husara(h) is still sleeping!|Vy jste to dokázal! Husara(h) ještě pořád spí!", 2);
+    Win(g);
+  }
+  if (m.MissionScore >= 1) {
+    Say(g, "KENĚLÁLA! Uh mizuri aš abarak!", 3);
+    Say(g, "You bonehead! You have roused him from his dream!|Vy křupane! Teď jste ho vzbudil!", 2);
+    Lose(g);
+  }
+}
+
+void Mission33AfterRules(Game& g) {
+  MissionBookkeeping& m = g.mission;
+  if ((g.player.PlayerFlags & pf::kDestroyed) && !m.ScriptFlag) {
+    Say(g, "You idiot! Can't you just explode quitely?!|Vy hňupe! To nemůžete vybuchnout potichu?!", 2);
+    m.ScriptFlag = true;
+  }
 }
 
 }  // namespace orbane

@@ -123,6 +123,9 @@ void RunRuleBlock(Game& g) {
     case 31:
       Mission31Rules(g);
       break;
+    case 33:
+      Mission33Rules(g);
+      break;
     default:
       break;
   }
@@ -142,6 +145,9 @@ void RunAfterRules(Game& g) {
       break;
     case 22:
       Mission22AfterRules(g);
+      break;
+    case 33:
+      Mission33AfterRules(g);
       break;
     default:
       break;

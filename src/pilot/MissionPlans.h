@@ -42,5 +42,6 @@ Plan Mission22Plan();
 Plan Mission23Plan();
 Plan Mission24Plan();
 Plan Mission31Plan();
+Plan Mission33Plan();
 
 }  // namespace orbane::pilot

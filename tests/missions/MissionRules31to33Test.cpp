@@ -12,6 +12,7 @@
 #include "missions/MissionTestSupport.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"
+#include "platform/Cp1250.h"
 #include "platform/Files.h"
 #include "shell/Pilots.h"
 #include "world/Player.h"
@@ -217,6 +218,136 @@ TEST(DanceInFire, TestPilotWinsFromTheMenusAndJoinsTheCredits) {
   for (size_t i = heading; i < listed; ++i) EXPECT_FALSE(credits[i].empty()) << "inside the testers' section";
   std::printf("mission 31 won in %llu frames, %u ms, %d hits taken\n", static_cast<unsigned long long>(flight.frames),
               flight.missionTime, static_cast<int>(g.player.Hits));
+}
+
+// Mission 33: crawlers placed at a distance from the sleeper, music at a slider row.
+struct Silence : MissionGame {
+  Silence() : MissionGame(33) {}
+  SVehicle& Crawler(int32_t id, double distance, int32_t targetId = 0) {
+    SVehicle& e = AddStill(*this, id, static_cast<float>(5200 + distance), 6800, 74);
+    e.MaxHitPoints = e.HitPoints = 400;
+    e.TargetId = targetId;
+    return e;
+  }
+};
+
+TEST(EnjoyTheSilence, TheMusicMustBeTurnedDown) {
+  struct Case {
+    const char* what;
+    int32_t step;
+    uint32_t time;
+    int row;  // 1 loudest .. 10 silent; rows 1 and 2 keep the bar below a quarter
+    int32_t stepAfter;
+    const char* line;
+    uint8_t outcome;
+  };
+  const Case cases[] = {
+      {"loud, before the first check", 0, 8000, 1, 0, nullptr, 0},
+      {"loud at the first check", 0, 8001, 2, 1, "2Hist! Viror, that music is too loud! Turn it down.", 0},
+      {"quiet at the first check", 0, 8001, 3, 0, nullptr, 0},
+      {"still loud, before the second check", 1, 16000, 1, 1, nullptr, 0},
+      {"still loud at the second check", 1, 16001, 1, 2, "2You damfool! That music has roused him!", 2},
+      {"turned down by the second check", 1, 16001, 5, 2, "2All right. That's better.", 0},
+      {"checked already", 2, 30000, 1, 2, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    Silence t;
+    t.g().settings.MusicVolumeRow = static_cast<uint8_t>(c.row);
+    t.m().ScriptStep = c.step;
+    t.m().MissionTime = c.time;
+    t.Frame();
+    EXPECT_EQ(t.m().ScriptStep, c.stepAfter) << c.what;
+    if (c.line != nullptr) {
+      EXPECT_TRUE(t.Said(c.line)) << c.what;
+    } else {
+      EXPECT_TRUE(t.g().text.MessageLog.empty()) << c.what;
+    }
+    // The log holds what is drawn, in the game's code page; the giant's words are the same in both languages.
+    EXPECT_EQ(t.Said("3" + Utf8ToCp1250("KENĚLÁLA! Mizuri la kra' vál!")), c.outcome == 2) << c.what;
+    EXPECT_EQ(t.m().MissionOutcome, c.outcome) << c.what;
+    EXPECT_GE(t.g().weather.FogDensity, 4.0f) << c.what;
+    EXPECT_LE(t.g().weather.FogDensity, 28.0f) << c.what;
+  }
+}
+
+TEST(EnjoyTheSilence, AWoundedCrawlerMakesForItsLair) {
+  Silence t;
+  SVehicle& hurt = t.Crawler(39101, 500);
+  SVehicle& whole = t.Crawler(39102, 600);
+  hurt.HitPoints = 199;
+  whole.HitPoints = 200;
+  hurt.X = 5700.4f;
+  t.Frame();
+  EXPECT_EQ(hurt.TargetId, 40101);
+  EXPECT_EQ(hurt.DestX, 5700);
+  EXPECT_EQ(hurt.Checkpoints[0], (TPoint{-2, -2}));
+  EXPECT_FLOAT_EQ(hurt.CruiseSpeed, 1.75f);
+  EXPECT_FLOAT_EQ(hurt.TurnSpeed, 1.75f);
+  EXPECT_TRUE(t.Said("3Huuu!"));
+  EXPECT_EQ(whole.TargetId, 0);
+  // Once on its way it is not sent again.
+  t.Frame();
+  int cries = 0;
+  for (const std::string& line : t.g().text.MessageLog) cries += line == "3Huuu!";
+  EXPECT_EQ(cries, 1);
+}
+
+TEST(EnjoyTheSilence, EighteenDrivenAwayWinAndAnyKillLoses) {
+  struct Case {
+    const char* what;
+    int away;          // crawlers 3601 out with a lair
+    bool edge;         // one more exactly 3600 out
+    bool idleFar;      // one more far out that was never sent (TargetId 0)
+    int32_t score;
+    uint8_t outcome;
+  };
+  const Case cases[] = {
+      {"seventeen away", 17, true, true, 0, 0},
+      {"eighteen away", 18, false, false, 0, 1},
+      {"a kill", 0, false, false, 1, 2},
+      {"eighteen away and a kill in the same frame", 18, false, false, 1, 2},
+  };
+  for (const Case& c : cases) {
+    Silence t;
+    for (int i = 0; i < c.away; ++i) t.Crawler(39101 + i, 3601, 40101 + i);
+    if (c.edge) t.Crawler(39150, 3600, 40150);
+    if (c.idleFar) t.Crawler(39151, 5000);
+    t.m().MissionScore = c.score;
+    t.Frame();
+    EXPECT_EQ(t.m().MissionOutcome, c.outcome) << c.what;
+    EXPECT_EQ(t.Said("2You've made it! Husara(h) is still sleeping!"), c.away >= 18) << c.what;
+    EXPECT_EQ(t.Said("2You bonehead! You have roused him from his dream!"), c.score >= 1) << c.what;
+  }
+}
+
+TEST(EnjoyTheSilence, BlowingUpIsRemarkedOnOnce) {
+  Silence t;
+  t.g().player.PlayerFlags |= pf::kDestroyed;
+  t.Frame();
+  EXPECT_EQ(t.m().MissionOutcome, 2);
+  t.Frame();
+  t.Frame();
+  int said = 0;
+  for (const std::string& line : t.g().text.MessageLog) said += line == "2You idiot! Can't you just explode quitely?!";
+  EXPECT_EQ(said, 1);
+}
+
+// From the menus over the shipped data: every crawler wounded once and none killed, the music left
+// as the settings have it, and the bonus piece unpacked once back in the menus.
+TEST(EnjoyTheSilence, TestPilotWinsFromTheMenus) {
+  const pilot::ScratchTree tree(ORBANE_GAME_DIR, pilot::ScratchTree::kOpenCampaign);
+  std::unique_ptr<HeadlessRun> run;
+  ASSERT_NO_THROW(run = pilot::StartFromMenus(tree.path(), 33));
+  Game& g = run->game();
+  const pilot::Flight flight = pilot::Fly(*run, *pilot::PlanFor(33));
+  ASSERT_EQ(flight.outcome, 1) << flight.failure;
+  EXPECT_EQ(g.mission.MissionScore, 0);
+  EXPECT_TRUE(testing::VictoryPiecePlayed(g));
+  for (int i = 0; i < 400 && g.shell.GameState == kStateMission; ++i) run->Frame();
+  ASSERT_EQ(g.shell.GameState, kStateMenus);
+  EXPECT_TRUE(std::filesystem::exists(g.paths().WritePath("Bonus\\Orbane - Hypnotic.avs")));
+  std::printf("mission 33 won in %llu frames, %u ms\n", static_cast<unsigned long long>(flight.frames),
+              flight.missionTime);
 }
 
 }  // namespace
