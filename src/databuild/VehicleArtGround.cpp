@@ -414,6 +414,37 @@ Canvas Crawler(int frame) {
   return Finish(c);
 }
 
+// Husara(h), the giant who sleeps in the silent mission: curled round on himself, a ridge of plates
+// down his back, his head on his tail; his sides rise and fall over the four frames.
+Canvas Sleeper(int frame) {
+  Canvas c(176, 176);
+  const float cx = 88, cy = 92, breath = 1.0f + 0.035f * std::sin(frame * 2 * kPi / 4);
+  const Rgba hide = Hex(0x4E5E44), belly = Hex(0x8A8A5C);
+  Part(c, [&](Canvas& k) {
+    for (int i = 0; i < 16; ++i) {
+      const float a = 0.2f + i * 0.3f, r = 64 - i * 1.5f;
+      const float x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
+      k.FillDisc(x, y, 13 - i * 0.6f, Lit(hide, x, y, 13));
+    }
+  }, 3.0f, 0.6f);
+  Part(c, [&](Canvas& k) { k.FillEllipse(cx, cy, 54 * breath, 46 * breath, Lit(hide, cx - 10, cy - 10, 56)); }, 4.0f, 0.7f);
+  c.FillEllipse(cx + 8, cy + 10, 30 * breath, 22 * breath, Lit(belly, cx + 8, cy + 10, 30, 0.3f));
+  for (int i = 0; i < 9; ++i) {
+    const float a = 3.4f + i * 0.33f, r = 40 * breath;
+    const float x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
+    const float ox = std::cos(a) * 12, oy = std::sin(a) * 12, px = -std::sin(a) * 6, py = std::cos(a) * 6;
+    c.FillPolygon({{x - px, y - py}, {x + ox, y + oy}, {x + px, y + py}}, Mix(hide, Hex(0xD8C890), 0.45f));
+  }
+  // The head on the curl of the tail, eyes shut, a slow breath from the nostrils.
+  const float hx = cx + 52, hy = cy - 36;
+  Part(c, [&](Canvas& k) { k.FillEllipse(hx, hy, 22, 16, Lit(Mix(hide, belly, 0.3f), hx, hy, 20)); }, 2.5f, 0.6f);
+  for (float s : {-1.0f, 1.0f}) c.Line(hx - 8 + s * 3, hy - 6 + s * 8, hx + 2 + s * 3, hy - 4 + s * 8, 1.6f, Hex(0x1E2418));
+  c.FillDisc(hx + 18, hy - 2, 2.2f, Hex(0x1E2418));
+  c.FillDisc(hx + 18, hy + 4, 2.2f, Hex(0x1E2418));
+  c.FillDisc(hx + 26 + frame, hy + 1, 3.0f + frame, Rgba{0.9f, 0.9f, 0.9f, 0.25f});
+  return Finish(c);
+}
+
 // The dropper: a landing ship with an open hold; 113 is the same ship run aground.
 Canvas Dropper(bool resting) {
   ShipLook l;
@@ -627,6 +658,8 @@ void AddGroundVehicles(std::vector<BodyArt>& bodies, std::vector<RotorArt>& roto
   add(35, "seagull, 4 wing-beat frames", "12 (flying walker)", "creatures", 24, 24, 4, 1, 0, 0, Bird, true);
   add(60, "rontah: six-legged grazer, 8 walking frames", "13 (creature)", "creatures", 48, 64, 8, 3, 1, 0, Rontah);
   add(74, "pale crawler, 8 walking frames", "13 (creature)", "creatures", 56, 72, 8, 3, 1, 0, Crawler);
+  add(179, "Husara(h), the sleeping giant of mission 33, breathing over 4 frames", "0 (static)", "creatures", 176, 176, 4, 5, 1,
+      0, Sleeper);
 
   auto turret = [&](int m, const char* what, int size, int rows, std::function<Canvas(int)> draw) {
     rotors.push_back({{m, what, size, size, rows, false}, RotorLook::Turret, 1, std::move(draw)});

@@ -50,6 +50,9 @@ void Mission30Rules(Game& game);
 // The three comrades shouting for their drinks, and the rontahs herded to their feeding ground.
 void Mission28Rules(Game& game);
 void Mission29Rules(Game& game);
+// The test pilot's reports over the launcher range, and the creatures driven from the sleeper.
+void Mission31Rules(Game& game);
+void Mission33Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
 // Mission 7: the transfer field over the deck once the helicopter has been sent.
@@ -64,5 +67,7 @@ void Mission22AfterRules(Game& game);
 void Mission32AfterRules(Game& game);
 // Mission 27: the fourteen pivots already planted, once.
 void Mission27AfterRules(Game& game);
+// Mission 33: a helicopter that blows up by the sleeper is told off once.
+void Mission33AfterRules(Game& game);
 
 }  // namespace orbane

@@ -150,6 +150,12 @@ void RunRuleBlock(Game& g) {
     case 29:
       Mission29Rules(g);
       break;
+    case 31:
+      Mission31Rules(g);
+      break;
+    case 33:
+      Mission33Rules(g);
+      break;
     default:
       break;
   }
@@ -175,6 +181,9 @@ void RunAfterRules(Game& g) {
       break;
     case 27:
       Mission27AfterRules(g);
+      break;
+    case 33:
+      Mission33AfterRules(g);
       break;
     default:
       break;

@@ -28,6 +28,7 @@ constexpr Entry kPlans[] = {
     {36, Mission36Plan},
     {23, Mission23Plan}, {24, Mission24Plan}, {27, Mission27Plan}, {30, Mission30Plan},
     {28, Mission28Plan}, {29, Mission29Plan},
+    {31, Mission31Plan}, {33, Mission33Plan},
 };
 
 }  // namespace

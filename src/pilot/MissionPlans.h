@@ -51,5 +51,7 @@ Plan Mission27Plan();
 Plan Mission30Plan();
 Plan Mission28Plan();
 Plan Mission29Plan();
+Plan Mission31Plan();
+Plan Mission33Plan();
 
 }  // namespace orbane::pilot

@@ -67,8 +67,6 @@ std::unique_ptr<HeadlessRun> OpenMenus(const std::filesystem::path& root) {
   run->input().ReleaseKey(key::kSpace);
   for (int f = 0; f < 60 && g.shell.GameState != kStateMenus; ++f) run->Frame();
   if (g.shell.GameState != kStateMenus) throw PilotError("the title does not give way to the menus");
-  // The menus take no input for their first 500 ms; a click before then would be lost.
-  for (int f = 0; f < 60 && g.shell.FrameTick - g.shell.MenuEntryTick <= 500; ++f) run->Frame();
   return run;
 }
 
@@ -78,6 +76,9 @@ void ChooseFromMenus(HeadlessRun& run, int mission) {
     throw PilotError("mission " + std::to_string(mission) + " from the menus: " + why);
   };
   if (g.shell.GameState != kStateMenus) fail("the game is not at the menus");
+  // The menus take no input for their first 500 ms, after the title and after every mission alike;
+  // a click before then would be lost.
+  for (int f = 0; f < 60 && g.shell.FrameTick - g.shell.MenuEntryTick <= 500; ++f) run.Frame();
   const SOvl* list = FindMenuItem(g.world, menu_id::kMissionList);
   if (list == nullptr) fail("no mission list");
   constexpr int kScrollUp = 22;    // the arrow above the list

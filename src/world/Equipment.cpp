@@ -224,6 +224,12 @@ void UseSpecial(Game& g) {
   if (ready && p.SpecialKind == 2) DeployBeacons(g);
 }
 
+}  // namespace
+
+bool SpecialActionRequested(const Game& g) { return SpecialRequested(g); }
+
+namespace {
+
 void CheckCable(Game& g) {
   PlayerState& p = g.player;
   if (p.SpecialKind != 1 || g.world.pivotList.Empty()) return;

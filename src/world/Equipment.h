@@ -10,5 +10,7 @@ void PlayerEquipmentStep(Game& game);
 // In the frame pass, after the craters and before the draw list: moves, lands and draws the
 // pivots and the cable between them.
 void UpdatePivots(Game& game);
+// The special move is asked for: its key or joystick button held, or forced by a malfunction.
+bool SpecialActionRequested(const Game& game);
 
 }  // namespace orbane
