@@ -26,4 +26,15 @@ TVehicle AlienHelicopterTemplate();
 // escort of the power-cut mission is built on it.
 TVehicle FriendlyHelicopterTemplate();
 
+// The landing on the beaches (mission 26): what a dropper that has come ashore lets out. Every unit
+// walks with its guns empty until the rules release it off the beach. Position, heading, Id and
+// route come with each spawn.
+TVehicle DropperDoorTemplate();
+// An invisible wall of the beached dropper, so that what walks out goes out through the bow.
+TVehicle BlockerTemplate();
+TVehicle WalkerTemplate();
+TVehicle RocketWalkerTemplate();
+TVehicle HeavyMechTemplate();
+TVehicle RocketMechTemplate();
+
 }  // namespace orbane

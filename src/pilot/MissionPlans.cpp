@@ -21,6 +21,7 @@ constexpr Entry kPlans[] = {
     {19, Mission19Plan},
     {21, Mission21Plan}, {22, Mission22Plan},
     {23, Mission23Plan}, {24, Mission24Plan},
+    {26, Mission26Plan},
 };
 
 }  // namespace

@@ -41,5 +41,6 @@ Plan Mission21Plan();
 Plan Mission22Plan();
 Plan Mission23Plan();
 Plan Mission24Plan();
+Plan Mission26Plan();
 
 }  // namespace orbane::pilot
