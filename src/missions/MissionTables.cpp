@@ -313,6 +313,11 @@ TVehicle HeavyMechTemplate() {
   return v;
 }
 
+std::vector<std::pair<int, int>> RuleSpawnPictures(int mission) {
+  if (mission == 26) return {{113, 0}, {155, 0}, {55, 9}, {54, 0}, {110, 0}};
+  return {};
+}
+
 TVehicle RocketMechTemplate() {
   TVehicle v = HeavyMechTemplate();
   MakeWeapon(v.Weapon, 0, 2, 1, 800, 650, 1200, 10, 50, 5, 1, 24, 146, 14, 0.15f, 1000);

@@ -3,6 +3,7 @@
 // entity templates that rules spawn from. The titles are in MissionTitles.h.
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "entities/Records.h"
@@ -36,5 +37,9 @@ TVehicle WalkerTemplate();
 TVehicle RocketWalkerTemplate();
 TVehicle HeavyMechTemplate();
 TVehicle RocketMechTemplate();
+
+// The pictures (body, rotor) of what mission m's rules spawn or turn their entities into, for the
+// mission start to load with the entity files: read in the middle of a battle they cost a frame.
+std::vector<std::pair<int, int>> RuleSpawnPictures(int mission);
 
 }  // namespace orbane

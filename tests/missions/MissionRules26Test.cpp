@@ -287,6 +287,7 @@ TEST(Beaches, TestPilotWinsFromTheMenusAndTheWholeCampaignOpens) {
   std::unique_ptr<HeadlessRun> run;
   ASSERT_NO_THROW(run = pilot::StartFromMenus(tree.path(), 26));
   Game& g = run->game();
+  EXPECT_TRUE(g.gfx.vehicles.bodyLoaded[155]) << "the dropper door is read with the mission, not in the battle";
   const pilot::Flight flight = pilot::Fly(*run, *pilot::PlanFor(26));
   ASSERT_EQ(flight.outcome, 1) << flight.failure;
   EXPECT_TRUE(testing::VictoryPiecePlayed(g));
