@@ -677,6 +677,42 @@ Canvas IcedScout() {
   return c;
 }
 
+// The race pilots' machines (mission 34): the prototype's slim airframe stripped for speed, in
+// loud team paint with a chequered stripe down the spine and a racing number disc on each side.
+Canvas Racer(Rgba hull, Rgba accent) {
+  HeliLook l;
+  l.halfW = 10;
+  l.noseY = 34;
+  l.cabinEnd = 98;
+  l.boom0 = 8;
+  l.boom1 = 4;
+  l.tail = Tail::Fenestron;
+  l.stabHalf = 18;
+  l.tandem = true;
+  l.canopyLen = 26;
+  l.skids = false;
+  l.hull = hull;
+  l.accent = accent;
+  return DrawHeli(l, [&](Canvas& c, float cx, float) {
+    for (int i = 0; i < 10; ++i) {
+      const float y = 66 + i * 4.0f;
+      const float x0 = i % 2 == 0 ? cx - 3 : cx, x1 = i % 2 == 0 ? cx : cx + 3;
+      c.FillRect(x0, y, x1, y + 4, Hex(0x101010));
+      c.FillRect(i % 2 == 0 ? cx : cx - 3, y, i % 2 == 0 ? cx + 3 : cx, y + 4, Hex(0xF4F4F0));
+    }
+    for (float sx : {-1.0f, 1.0f}) {
+      c.FillDisc(cx + sx * 7, 84, 3.2f, Hex(0xF4F4F0));
+      c.FillDisc(cx + sx * 7, 84, 1.6f, accent);
+    }
+    // Winglets with the sponsor's colour at the tips, and a spoiler over the tail fan.
+    c.FillPolygon({{cx - 20, 76}, {cx + 20, 76}, {cx + 20, 81}, {cx - 20, 81}}, Mix(hull, Hex(0x000000), 0.25f));
+    for (float sx : {-1.0f, 1.0f}) c.FillRect(cx + sx * 20 - 3, 75, cx + sx * 20 + 3, 82, accent);
+    c.FillRect(cx - 12, 130, cx + 12, 133, accent);
+  });
+}
+Canvas RacerYellow() { return Racer(Hex(0xE8B818), Hex(0x1A1A1A)); }
+Canvas RacerBlue() { return Racer(Hex(0x2A5CC8), Hex(0xF0F0F0)); }
+
 }  // namespace
 
 void AddAircraft(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
@@ -728,6 +764,12 @@ void AddAircraft(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
                      "14 (flying creature), Scale 1", 96, 240, 1, 1, true, 0, 17},
                     "aircraft", [](int) { return DragonflyBody(); }});
   rotors.push_back({{17, "dragonfly wings, 2 frames (white, alpha-shaped)", 320, 240, 1, true}, RotorLook::Wings, 2, DragonflyWings});
+
+  // The race of mission 34: two team liveries for the four racers, on one slim racing rotor.
+  heli(183, "racing helicopter in yellow team paint (mission 34 racers)", RacerYellow, 5, 36);
+  heli(184, "racing helicopter in blue team paint (mission 34 racers)", RacerBlue, 5, 36);
+  rotor(36, "racing rotor, three slim swept blades with chequered tips",
+        {132, 3, 62, 5, 5, 10, 0, 0.12f, Hex(0x2A2A2E), Hex(0xF4F4F0)}, 5);
 }
 
 }  // namespace orbane::vart

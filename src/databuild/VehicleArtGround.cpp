@@ -100,6 +100,9 @@ Canvas Buggy() {
   c.Line(9, 22, 23, 22, 1.5f, Hex(0x303030));
   c.Line(9, 30, 23, 30, 1.5f, Hex(0x303030));
   c.FillDisc(16, 27, 3, Hex(0xC02020));
+  // The desert pirates' pintle gun on the roll bar, barrel forward.
+  c.FillDisc(16, 22, 2.5f, Hex(0x2A2A2A));
+  c.Line(16, 22, 16, 6, 1.6f, Hex(0x1E1E1E));
   return Finish(c);
 }
 
@@ -431,6 +434,55 @@ Canvas Dropper(bool resting) {
   });
 }
 
+// ---- The mech party (mission 32) -------------------------------------------------------------
+
+// A loudspeaker mech: a walker carrying a stack of two big speaker cones on its back, the cones
+// throbbing through the frames as it stomps to its own beat.
+Canvas SpeakerMech(int frame) {
+  const int w = 88, h = 96, frames = 8;
+  Canvas c(w, h);
+  const float cx = w / 2.0f, cy = h / 2.0f, phase = frame * 2 * kPi / frames;
+  const Rgba body = Hex(0x6A4A8A);
+  Part(c, [&](Canvas& k) { Legs(k, cx, cy + 6, 2, w * 0.44f, h * 0.2f, phase, 6.0f, Mix(body, Hex(0x202020), 0.55f)); }, 1.5f, 0.6f);
+  Part(c, [&](Canvas& k) {
+    RoundRect(k, cx - 26, cy - 34, cx + 26, cy + 30, 6, Hex(0x2A2A30));
+  }, 3.0f, 0.7f);
+  const float pulse = 1.0f + 0.12f * std::max(0.0f, std::sin(phase * 2));
+  for (float y : {cy - 16.0f, cy + 12.0f}) {
+    c.FillDisc(cx, y, 15 * pulse, Hex(0x18181C));
+    c.FillDisc(cx, y, 13 * pulse, Lit(Hex(0x4A4A52), cx, y, 13));
+    c.FillDisc(cx, y, 5 * pulse, Hex(0xD0C040));
+    c.FillDisc(cx, y, 2, Hex(0x202020));
+  }
+  for (float s : {-1.0f, 1.0f}) c.FillRect(cx + s * 24 - 2, cy - 30, cx + s * 24 + 2, cy + 26, body);
+  c.FillRect(cx - 6, cy - 38, cx + 6, cy - 33, Hex(0xF040C0));
+  return Finish(c);
+}
+
+// The party's leader: a big mech with a lighting rig on its shoulders, its lamps sweeping in
+// party colours through the frames.
+Canvas PartyLeader(int frame) {
+  const int w = 120, h = 112, frames = 4;
+  Canvas c(w, h);
+  const float cx = w / 2.0f, cy = h / 2.0f, phase = frame * 2 * kPi / frames;
+  const Rgba body = Hex(0x8A6A2A);
+  Part(c, [&](Canvas& k) { Legs(k, cx, cy + 8, 2, w * 0.38f, h * 0.16f, phase, 8.0f, Mix(body, Hex(0x202020), 0.5f)); }, 1.5f, 0.6f);
+  Part(c, [&](Canvas& k) {
+    k.FillPolygon(Mirror({{cx, cy - 34}, {cx + 24, cy - 28}, {cx + 28, cy + 18}, {cx, cy + 30}}, cx), Lit(body, cx, cy, 30));
+  }, 3.0f, 0.7f);
+  Part(c, [&](Canvas& k) { RoundRect(k, cx - 54, cy - 10, cx + 54, cy - 2, 3, Hex(0x38383E)); }, 2.0f, 0.6f);
+  const Rgba lamps[] = {Hex(0xFF3030), Hex(0x30FF60), Hex(0x3080FF), Hex(0xFFE030), Hex(0xFF40E0)};
+  for (int i = 0; i < 5; ++i) {
+    const float x = cx - 48 + i * 24;
+    const Rgba lamp = lamps[(i + frame) % 5];
+    c.FillDisc(x, cy - 6, 9, Fade(lamp, 0.35f), 4);
+    c.FillDisc(x, cy - 6, 5, lamp);
+    c.FillDisc(x, cy - 6, 2, Hex(0xFFFFFF));
+  }
+  c.FillDisc(cx, cy + 10, 7, Glass(cx, cy + 10, 7));
+  return Finish(c);
+}
+
 }  // namespace
 
 void AddGroundVehicles(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) {
@@ -471,7 +523,7 @@ void AddGroundVehicles(std::vector<BodyArt>& bodies, std::vector<RotorArt>& roto
   add(131, "tracked snow carrier, two coupled cabs, roof gun", kGround, "ground", 44, 96, 1, 4, 1, 0, [](int) { return SnowCarrier(); });
   add(132, "armed snowmobile, two riders", kGround, "ground", 28, 52, 1, 2, 1, 0, [](int) { return Snowmobile(); });
   add(24, "civilian car", kGround, "ground", 28, 52, 1, 2, 1, 0, [](int) { return Car(Hex(0x3060B0)); });
-  add(27, "racing buggy", kGround, "ground", 32, 48, 1, 3, 1, 0, [](int) { return Buggy(); });
+  add(27, "sand buggy with a gun on the roll bar (mission 34 pirates)", kGround, "ground", 32, 48, 1, 3, 1, 0, [](int) { return Buggy(); });
 
   const char* kTrain = "1 (ground, on rails)";
   add(47, "steam locomotive (heading snaps on reversal)", kTrain, "trains", 40, 140, 1, 5, 1, 0, [](int) { return Wagon(0); });
@@ -595,6 +647,12 @@ void AddGroundVehicles(std::vector<BodyArt>& bodies, std::vector<RotorArt>& roto
     c.FillRect(38, 36, 50, 40, Glass(44, 38, 6));
     return c;
   });
+
+  // The mech party of mission 32: the loudspeakers and their leader with the lighting rig.
+  add(185, "loudspeaker mech: a walker carrying two throbbing speaker cones, 8 frames (mission 32)", "1 (ground, walking flag)",
+      "walkers", 88, 96, 8, 3, 1, 0, SpeakerMech);
+  add(186, "the mech party's leader with a lighting rig, lamps changing colour over 4 frames (mission 32)",
+      "1 (ground, walking flag)", "walkers", 120, 112, 4, 4, 1, 0, PartyLeader);
 }
 
 }  // namespace orbane::vart

@@ -227,6 +227,73 @@ Canvas RelayStation() {
   });
 }
 
+// The power station of the storm country (mission 20): a turbine hall beside two cooling towers
+// and a fenced transformer yard whose lines run off east to the power line.
+Canvas PowerStation() {
+  Canvas c(192, 160);
+  c.FillRect(4, 4, 188, 156, Concrete(Hex(0x6E706A), 138));
+  // The turbine hall along the north side, its roof ribbed, a stack at its east end.
+  Part(c, [](Canvas& k) { RoundRect(k, 10, 10, 118, 62, 2, Hex(0x8A7C6A)); }, 1.5f, 0.5f);
+  for (int i = 0; i < 8; ++i) c.FillRect(16.0f + i * 13, 16, 19.0f + i * 13, 56, Hex(0x6A5E50));
+  Part(c, [](Canvas& k) { k.FillDisc(104, 36, 9, Lit(Hex(0x9A3A2A), 104, 36, 9)); }, 2.0f, 0.6f);
+  c.FillDisc(104, 36, 4.5f, Hex(0x141414));
+  // Two cooling towers: wide concrete rims round the dark, steaming throats.
+  for (const Vec2& t : {Vec2{40, 112}, Vec2{92, 116}}) {
+    Part(c, [&](Canvas& k) { k.FillDisc(t.x, t.y, 26, Lit(Hex(0xB8B6AE), t.x, t.y, 26)); }, 3.0f, 0.7f);
+    c.FillDisc(t.x, t.y, 17, Hex(0x2A2C2E));
+    c.FillDisc(t.x - 4, t.y - 4, 10, Rgba{0.85f, 0.87f, 0.9f, 0.45f});
+  }
+  // The transformer yard: a fence, rows of transformers, busbars and the lines leaving east.
+  c.FillRect(126, 14, 184, 146, Hex(0x54584E));
+  for (float x : {126.0f, 183.0f}) c.Line(x, 14, x, 146, 1.2f, Hex(0xC8C8C0));
+  for (float y : {14.0f, 146.0f}) c.Line(126, y, 184, y, 1.2f, Hex(0xC8C8C0));
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 2; ++col) {
+      const float x = 138.0f + col * 26, y = 30.0f + row * 32;
+      Part(c, [&](Canvas& k) { RoundRect(k, x - 7, y - 9, x + 7, y + 9, 2, Hex(0x6E7A66)); }, 1.5f, 0.6f);
+      c.FillRect(x - 5, y - 2, x + 5, y + 2, Hex(0xE0B020));
+    }
+  for (int row = 0; row < 4; ++row) {
+    const float y = 30.0f + row * 32;
+    c.Line(118, y, 192, y, 1.6f, Hex(0x202224));
+  }
+  return c;
+}
+
+// The being of the volcano (mission 35): a hunched giant of cooling lava on the crater floor, arms
+// spread, its cracks and eyes glowing with a slow pulse over four frames. Its wreck is the empty
+// shell it leaves when it goes back into the mountain.
+Canvas VolcanoBeing(int frame) {
+  Canvas c(96, 96);
+  const float pulse = 0.5f + 0.5f * std::sin(frame * kPi / 2);
+  c.FillDisc(48, 50, 46, Rgba{1.0f, 0.32f, 0.04f, 0.14f + 0.12f * pulse});
+  const Rgba rock = Hex(0x3C2C26);
+  Part(c, [&](Canvas& k) {
+    Capsule(k, 14, 44, 82, 44, 9, rock);
+    k.FillEllipse(48, 56, 22, 26, Lit(rock, 44, 50, 26));
+    k.FillDisc(48, 30, 12, Lit(Hex(0x4A3830), 46, 28, 12));
+    for (const float s : {-1.0f, 1.0f}) k.FillDisc(48 + s * 36, 46, 8, Lit(rock, 48 + s * 36, 44, 8));
+  }, 3.0f, 0.7f);
+  // Glowing cracks over the body, brighter at the top of the pulse.
+  Rng rng(35);
+  const Rgba glow{1.0f, 0.55f + 0.25f * pulse, 0.1f, 1.0f};
+  for (int i = 0; i < 9; ++i) {
+    Vec2 p{rng.Uniform(34, 62), rng.Uniform(40, 74)};
+    for (int j = 0; j < 3; ++j) {
+      const Vec2 q{p.x + rng.Uniform(-7, 7), p.y + rng.Uniform(-7, 7)};
+      c.Line(p.x, p.y, q.x, q.y, 3.0f, Rgba{1.0f, 0.3f, 0.0f, 0.35f});
+      c.Line(p.x, p.y, q.x, q.y, 1.2f, glow);
+      p = q;
+    }
+  }
+  for (const float s : {-1.0f, 1.0f}) {
+    c.Line(48 + s * 10, 44, 48 + s * 32, 44, 1.4f, glow);
+    c.FillDisc(48 + s * 5, 28, 2.6f, Rgba{1.0f, 0.9f, 0.3f, 1.0f});
+    c.FillDisc(48 + s * 5, 28, 5.0f, Rgba{1.0f, 0.6f, 0.1f, 0.3f + 0.2f * pulse});
+  }
+  return c;
+}
+
 Canvas Hydrant() {
   Canvas c(16, 16);
   Part(c, [](Canvas& k) { k.FillDisc(8, 8, 5, Lit(Hex(0xD02818), 8, 8, 5)); }, 1.5f, 0.6f);
@@ -530,6 +597,10 @@ void AddStructures(std::vector<BodyArt>& bodies, std::vector<RotorArt>& rotors) 
       [](int f) { return Transmitter(f, false); });
   add(86, "transmitter, open dish, beacon blinking over 4 frames", 96, 96, 4, 3, true, 1, 0, [](int f) { return Transmitter(f, true); });
   add(87, "electric source / generator, arc crackling over 4 frames", 80, 80, 4, 3, true, 1, 0, Generator);
+  add(138, "power station: turbine hall, two cooling towers, transformer yard (mission 20)", 192, 160, 1, 1, true, 1, 0,
+      [](int) { return PowerStation(); });
+  add(139, "the being of the volcano, lava glowing over 4 frames; its wreck the empty shell (mission 35)", 96, 96, 4, 1,
+      true, 1, 0, VolcanoBeing);
   add(148, "hydrant", 16, 16, 1, 1, false, 1, 0, [](int) { return Hydrant(); });
   add(124, "cable connector where the cable starts, lamp blinking over 2 frames (flat)", 48, 48, 2, 1, false, 0, 0,
       [](int f) { return CableConnector(f, Hex(0xE0B020)); });

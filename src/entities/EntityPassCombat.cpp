@@ -63,7 +63,9 @@ Choice ChooseTarget(Game& g, SVehicle& e) {
   auto consider = [&](SVehicle* o) {
     if (o == &e || (o->Flags & ef::kInactive) || !AttacksSide(e, o->Side)) return;
     if (!(Distance2(e.X, e.Y, o->X, o->Y) < e.SightRange2)) return;
-    const float b = BearingTo(ex, ey, Round(o->X), Round(o->Y));
+    const int32_t ox = Round(o->X), oy = Round(o->Y);
+    if (e.Graphic != 110 && BearingGapAtLeast(e.Heading, ex, ey, ox, oy, best)) return;
+    const float b = BearingTo(ex, ey, ox, oy);
     if (std::fabs(e.Heading - b) < best || (e.Graphic == 110 && std::fabs(WrapAngle(e.Heading - 180.0f) - b) < best)) {
       c.entity = o;
       best = Round(std::fabs(e.Heading - b));

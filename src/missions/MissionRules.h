@@ -29,6 +29,7 @@ void Mission17Rules(Game& game);
 void Mission18Rules(Game& game);
 // The night flight to the transmitters before dawn.
 void Mission19Rules(Game& game);
+void Mission20Rules(Game& game);
 // Smoke in the cabin over the home base, and the last flight of the Su-TECH.
 void Mission21Rules(Game& game);
 void Mission22Rules(Game& game);
@@ -37,6 +38,10 @@ void Mission23Rules(Game& game);
 void Mission24Rules(Game& game);
 // The landing on the beaches, the service on the home pad, and the finale.
 void Mission26Rules(Game& game);
+// The mech party and the race over the desert circuit.
+void Mission32Rules(Game& game);
+void Mission34Rules(Game& game);
+void Mission35Rules(Game& game);
 
 // The after-rules, run every frame whatever the outcome and the pause.
 // Mission 7: the transfer field over the deck once the helicopter has been sent.
@@ -47,5 +52,7 @@ void Mission13AfterRules(Game& game);
 void Mission16AfterRules(Game& game);
 // Mission 22: the plane's wreck burns on with explosions now and then.
 void Mission22AfterRules(Game& game);
+// Mission 32: the loudspeakers' rhythm and the party's light.
+void Mission32AfterRules(Game& game);
 
 }  // namespace orbane

@@ -108,6 +108,9 @@ void RunRuleBlock(Game& g) {
     case 19:
       Mission19Rules(g);
       break;
+    case 20:
+      Mission20Rules(g);
+      break;
     case 21:
       Mission21Rules(g);
       break;
@@ -122,6 +125,15 @@ void RunRuleBlock(Game& g) {
       break;
     case 26:
       Mission26Rules(g);
+      break;
+    case 32:
+      Mission32Rules(g);
+      break;
+    case 34:
+      Mission34Rules(g);
+      break;
+    case 35:
+      Mission35Rules(g);
       break;
     default:
       break;
@@ -142,6 +154,9 @@ void RunAfterRules(Game& g) {
       break;
     case 22:
       Mission22AfterRules(g);
+      break;
+    case 32:
+      Mission32AfterRules(g);
       break;
     default:
       break;

@@ -136,6 +136,83 @@ TVehicle FriendlyHelicopterTemplate() {
   return v;
 }
 
+TVehicle TankTemplate() {
+  TVehicle v;
+  v.Graphic = 10;
+  v.RotorGraphic = 3;
+  v.Class = 3;
+  v.HitsToDestroy = 7;
+  v.HitsToDisarm = 6;
+  v.FrameCount = 1;
+  v.WreckFrameCount = 1;
+  v.MaxHitPoints = v.HitPoints = 400;
+  v.Heading = 220;
+  v.CruiseSpeed = 2.0f;
+  v.TurnSpeed = 1.0f;
+  v.Agility = 1.2f;
+  v.TurretRate = 1.1f;
+  v.ScriptValue = 1.0f;
+  v.BodyHeight = 48;
+  v.Id = 3;
+  v.TargetId = 0;
+  v.NearRange = 2;
+  v.Altitude = 0;
+  MakeWeapon(v.Weapon, -1, 3, 1, 560, 800, 400, 25, 25, 0, 0, 0, 8, 20, 1.0f, 1000);
+  v.Flags = 0x0320;
+  v.WanderArea = {5500, 7000, 9000, 7500};
+  v.BoxTop = 43;
+  v.BoxBottom = 49;
+  v.BoxLeft = v.BoxRight = 20;
+  v.LandingKind = 4;
+  v.CollisionPoints = {{20, -43}, {20, 49}, {-20, -43}, {-20, 49}};
+  v.DebrisCount = 20;
+  v.DebrisKind = 1;
+  v.DebrisSpread = 40;
+  v.Side = 1;
+  v.AttackSide = 2;
+  v.SightRange2 = SquareSaturated(500);
+  v.AvoidRange2 = SquareSaturated(175);
+  v.LeavesWreck = 1;
+  v.EngineSound = 7;
+  v.Scale = 2;
+  v.AvoidMode = 3;
+  return v;
+}
+
+TVehicle EscortHelicopterTemplate() {
+  TVehicle v = FriendlyHelicopterTemplate();
+  v.Heading = 220;
+  v.Id = 1;
+  v.TargetId = 0;
+  v.Altitude = 720;
+  MakeWeapon(v.Weapon, 1500, 1, 1, 50, 60, 400, 25, 25, 0, 0, 0, 8, 20, 1.0f, 1000);
+  v.Flags = 0x0220;
+  v.WanderArea = {4720, 2000, 6640, 5224};
+  v.CollisionPoints = {{0, 0},   {-24, -27}, {24, -27}, {0, -34}, {-24, 27}, {24, 27},
+                       {-31, 0}, {31, 0},    {0, 34},   {-14, 61}, {14, 61}};
+  v.AvoidRange2 = SquareSaturated(300);
+  v.MuzzleOffset = 0;
+  return v;
+}
+
+const std::array<Disturbance, 10> kPowerCutDisturbances = {{
+    {0, true}, {1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {18, true}, {6, true}, {13, true}, {14, true}}};
+
+const std::array<Disturbance, 24> kVolcanoDisturbances = {{
+    {0, false}, {0, false}, {1, false}, {1, false}, {2, true},  {2, true},  {3, true},  {3, true},
+    {4, true},  {4, true},  {5, true},  {5, true},  {18, true}, {18, true}, {6, true},  {6, true},
+    {13, true}, {13, true}, {14, true}, {14, true}, {0, true},  {1, true},  {0, false}, {1, false}}};
+std::array<MechPattern, 7> MechPatterns = {{
+    {1, "000101110100011011"},
+    {1, "010000000000000000000000000000000000"},
+    {1, "000000000001000000"},
+    {1, "000001000001010000"},
+    {1, "000000000000000000000000010101010101010000000011111110000000000000000000"},
+    {1, "00000000000000000000000000001010000000000000000000000000000000000000000000000000001010101"},
+    {1, "0000000000000000000000000000000000010000000000000001110000000000000111110000000000011111110000000001111111110000000"
+        "11111111111000000000000000000000000000000000000"},
+}};
+
 // --- The landing on the beaches (mission 26).
 
 namespace {

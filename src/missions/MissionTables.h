@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "entities/Records.h"
+#include "missions/Electric.h"
 
 namespace orbane {
 
@@ -26,6 +27,26 @@ TVehicle AlienHelicopterTemplate();
 // Our own helicopter that comes to help: it follows the player (route (-2, -2)) as Id 55555; the
 // escort of the power-cut mission is built on it.
 TVehicle FriendlyHelicopterTemplate();
+
+// The power cut's own units: the tank that rolls in once the station is dark (every one asks for
+// Id 3, so the second and third get the next free Ids), and the escort helicopter that covers them,
+// the friendly helicopter with its own belt, height and round.
+TVehicle TankTemplate();
+TVehicle EscortHelicopterTemplate();
+
+// What a live wire does to the controls, one entry drawn at random per disturbance. In the power
+// cut every draw jams something; the volcano's generators as often free a stuck turn as jam one.
+extern const std::array<Disturbance, 10> kPowerCutDisturbances;
+extern const std::array<Disturbance, 24> kVolcanoDisturbances;
+// The mech party's rhythm (MechPatterns): one pattern per loudspeaker e(4999 + v), v = 1..7, entry
+// v - 1, beat by beat ("1" a beat, "0" a rest), with the position of the next beat (1 = the first).
+// The positions belong to the program run, not to a mission: a party flown again picks up the beat
+// where it was left.
+struct MechPattern {
+  uint8_t Position = 1;
+  std::string_view Beats;
+};
+extern std::array<MechPattern, 7> MechPatterns;
 
 // The landing on the beaches (mission 26): what a dropper that has come ashore lets out. Every unit
 // walks with its guns empty until the rules release it off the beach. Position, heading, Id and

@@ -19,9 +19,12 @@ constexpr Entry kPlans[] = {
     {15, Mission15Plan}, {16, Mission16Plan},
     {17, Mission17Plan}, {18, Mission18Plan},
     {19, Mission19Plan},
+    {20, Mission20Plan},
     {21, Mission21Plan}, {22, Mission22Plan},
     {23, Mission23Plan}, {24, Mission24Plan},
     {26, Mission26Plan},
+    {32, Mission32Plan}, {34, Mission34Plan},
+    {35, Mission35Plan},
 };
 
 }  // namespace

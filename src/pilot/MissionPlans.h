@@ -37,10 +37,14 @@ Plan Mission16Plan();
 Plan Mission17Plan();
 Plan Mission18Plan();
 Plan Mission19Plan();
+Plan Mission20Plan();
 Plan Mission21Plan();
 Plan Mission22Plan();
 Plan Mission23Plan();
 Plan Mission24Plan();
 Plan Mission26Plan();
+Plan Mission32Plan();
+Plan Mission34Plan();
+Plan Mission35Plan();
 
 }  // namespace orbane::pilot

@@ -1,8 +1,11 @@
-// The test pilot's plan for the night flight to the transmitters.
+// The test pilot's plans for the night flight to the transmitters and the power cut.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "pilot/MissionPlans.h"
+#include "entities/Records.h"
+#include "entities/WorldLists.h"
 #include "shell/Game.h"
 #include "world/Hud.h"
 
@@ -57,6 +60,59 @@ Plan Mission19Plan() {
                              {"destroy the transmitters from afar", NoFasterThan(kCruise, Attack(NearestOpenTransmitter, kOutOfSight)),
                               ScoreAtLeast(kTransmittersDown), 10000},
                              {"see the win through", Hover({.aboveGround = 250}), Decided(), 200},
+                         });
+}
+
+namespace {
+
+// Mission 20: the station's defences stand in file 24 as 24001-24013; the station is e150.
+constexpr int32_t kStation = 150;
+constexpr int32_t kFirstDefence = 24001, kLastDefence = 24013;
+constexpr float kBombingHeight = 150;
+// Rockets from beyond the defences' sight (600), so that not a round comes back.
+constexpr AttackStyle kFromAfar{.standOff = 800, .aboveGround = 250, .weapon = Weapon::Secondary, .range = 920,
+                                .aimTolerance = 2, .shotSpeed = 0};
+// Slow round the ring, so as not to drift into the next one's sight while braking.
+constexpr double kAlongTheRing = 5;
+
+// Over the station so that the bomb, falling to the ground point, lands on its roof; a bomb a
+// time while the helicopter hangs still there.
+Behaviour BombStation() {
+  return [](Cockpit& c) {
+    const SVehicle* station = FindEntity(c.game.world, kStation);
+    if (station == nullptr) return;
+    const double x = station->X - c.heli.ShadowOffset, y = station->Y - c.heli.ShadowOffset;
+    const double distance = c.DistanceTo(x, y);
+    c.KeepAltitude(c.GroundAhead(200) + kBombingHeight);
+    if (distance > 70) {
+      const double error = c.TurnTo(x, y);
+      c.KeepSpeed(std::fabs(error) < 30 ? std::clamp(distance / 20.0, 1.0, 10.0) : 0.0);
+      return;
+    }
+    // Within the station's roof and the bomb's reach of it: stop and let go.
+    c.StopTurning();
+    c.KeepSpeed(0);
+    if (std::fabs(c.heli.PlayerSpeed) < 1.5) c.Hold(Control::Special);
+  };
+}
+
+}  // namespace
+
+// The defences from afar with rockets, the station with a graphite bomb from a still hover, and
+// home east along the straight line, clear of the generators.
+Plan Mission20Plan() {
+  const Until defencesDown = [](const Game& g, uint64_t) { return NearestOf(kFirstDefence, kLastDefence)(g) == nullptr; };
+  const Until stationDown = [](const Game& g, uint64_t) { return g.mission.ScriptFlag; };
+  return Then(Opening(), {
+                             {"fly west to the station", FlyTo({8600, 3800}, {.aboveGround = 250}), Within({8600, 3800}, 400),
+                              3000},
+                             {"slow down short of the ring", NoFasterThan(0, Hover({.aboveGround = 250})),
+                              [](const Game& g, uint64_t) { return g.player.PlayerSpeed < 1; }, 500},
+                             {"take the defences out from afar",
+                              NoFasterThan(kAlongTheRing, Attack(NearestOf(kFirstDefence, kLastDefence), kFromAfar)),
+                              defencesDown, 6000},
+                             {"black the station out", BombStation(), stationDown, 3000},
+                             {"fly home", FlyTo({16600, 6200}, {.aboveGround = 250}), Decided(), 4000},
                          });
 }
 

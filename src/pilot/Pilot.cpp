@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "entities/WorldLists.h"
+#include "shell/Briefings.h"
 #include "shell/Menus.h"
 
 namespace orbane::pilot {
@@ -56,32 +57,54 @@ std::unique_ptr<HeadlessRun> StartAsRunner(const std::filesystem::path& root, in
   return run;
 }
 
-std::unique_ptr<HeadlessRun> StartFromMenus(const std::filesystem::path& root, int mission) {
+std::unique_ptr<HeadlessRun> OpenMenus(const std::filesystem::path& root) {
   HeadlessRunOptions o;
   o.root = root;
   auto run = std::make_unique<HeadlessRun>(o);
   Game& g = run->game();
-  const auto fail = [&](const std::string& why) {
-    throw PilotError("mission " + std::to_string(mission) + " from the menus: " + why);
-  };
   run->input().PressKey(key::kSpace);
   run->Frame();
   run->input().ReleaseKey(key::kSpace);
   for (int f = 0; f < 60 && g.shell.GameState != kStateMenus; ++f) run->Frame();
-  if (g.shell.GameState != kStateMenus) fail("the title does not give way to the menus");
+  if (g.shell.GameState != kStateMenus) throw PilotError("the title does not give way to the menus");
+  // The menus take no input for their first 500 ms; a click before then would be lost.
+  for (int f = 0; f < 60 && g.shell.FrameTick - g.shell.MenuEntryTick <= 500; ++f) run->Frame();
+  return run;
+}
+
+void ChooseFromMenus(HeadlessRun& run, int mission) {
+  Game& g = run.game();
+  const auto fail = [&](const std::string& why) {
+    throw PilotError("mission " + std::to_string(mission) + " from the menus: " + why);
+  };
+  if (g.shell.GameState != kStateMenus) fail("the game is not at the menus");
   const SOvl* list = FindMenuItem(g.world, menu_id::kMissionList);
   if (list == nullptr) fail("no mission list");
-  constexpr int kScrollUp = 22;  // the arrow above the list
-  for (int i = 0; i < 40 && list->TopIndex > mission; ++i) ClickItem(*run, kScrollUp);
-  if (list->TopIndex > mission) fail("the list does not scroll up to the mission");
+  constexpr int kScrollUp = 22;    // the arrow above the list
+  constexpr int kScrollDown = 23;  // and the one below it
+  for (int i = 0; i < 40 && list->TopIndex > mission; ++i) ClickItem(run, kScrollUp);
+  const int rows = VisibleRows(g, *list);
+  for (int i = 0; i < 40 && rows > 0 && mission - list->TopIndex >= rows; ++i) ClickItem(run, kScrollDown);
+  if (list->TopIndex > mission || (rows > 0 && mission - list->TopIndex >= rows))
+    fail("the list does not scroll to the mission");
   const int centre = (list->Top + list->Bottom) / 2;
-  ClickItem(*run, menu_id::kMissionList, list->Top + 5 + (mission - list->TopIndex) * MenuLineHeight(g) + 2 - centre);
+  ClickItem(run, menu_id::kMissionList, list->Top + 5 + (mission - list->TopIndex) * MenuLineHeight(g) + 2 - centre);
   if (SelectedMission(g) != mission)
     fail("its row is not selected (selected: " + std::to_string(SelectedMission(g)) + "; is it open for the pilot?)");
-  ClickItem(*run, menu_id::kFly);
-  for (int f = 0; f < 60 && g.shell.GameState != kStateMission; ++f) run->Frame();
+  ClickItem(run, menu_id::kFly);
+  for (int f = 0; f < 60 && g.shell.GameState != kStateMission; ++f) run.Frame();
   if (g.shell.GameState != kStateMission) fail("the fly button does not start it: " + g.menus.LastError);
   if (g.mission.MissionNumber != mission) fail("mission " + std::to_string(g.mission.MissionNumber) + " started");
+}
+
+std::unique_ptr<HeadlessRun> StartFromMenus(const std::filesystem::path& root, int mission) {
+  std::unique_ptr<HeadlessRun> run;
+  try {
+    run = OpenMenus(root);
+  } catch (const PilotError& e) {
+    throw PilotError("mission " + std::to_string(mission) + " from the menus: " + e.what());
+  }
+  ChooseFromMenus(*run, mission);
   return run;
 }
 

@@ -61,6 +61,10 @@ std::unique_ptr<HeadlessRun> StartAsRunner(const std::filesystem::path& root, in
 // button. The tree's current pilot must have the mission open. Throws PilotError saying where it
 // stuck.
 std::unique_ptr<HeadlessRun> StartFromMenus(const std::filesystem::path& root, int mission);
+// The two halves of that: a run past the title, at the menus; and, in a run at the menus, the
+// mission's row clicked and the fly button (a campaign goes on in one run from mission to mission).
+std::unique_ptr<HeadlessRun> OpenMenus(const std::filesystem::path& root);
+void ChooseFromMenus(HeadlessRun& run, int mission);
 
 // ---- What a behaviour works with.
 

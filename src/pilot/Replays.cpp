@@ -105,7 +105,10 @@ ScratchTree::ScratchTree(const fs::path& root, Roster roster) {
   fs::create_directories(path_);
   for (const fs::directory_entry& e : fs::directory_iterator(root)) {
     const fs::path target = path_ / e.path().filename();
-    if (e.path().filename() == "DATA") fs::copy(e.path(), target, fs::copy_options::recursive);
+    // What a run writes (the roster, records, credits, bonus tracks, encyclopedia pages) is copied,
+    // so that a win in a test never lands in the built tree.
+    const fs::path name = e.path().filename();
+    if (name == "DATA" || name == "Bonus" || name == "HTML") fs::copy(e.path(), target, fs::copy_options::recursive);
     else fs::create_symlink(fs::absolute(e.path()), target);
   }
   // The first character of a pilot's line is the highest mission open, as a code character: 'O'

@@ -32,8 +32,8 @@ std::string FormatReplay(const Replay& replay);
 // The header's mission, seed and awards, and the script (GameError for a malformed file).
 Replay ParseReplay(std::string_view text, const std::string& sourceName);
 
-// A scratch game tree for runs that must not touch the player's files: the DATA folder is copied,
-// everything else is linked. Removed with the object. With kOpenCampaign its one pilot has every
+// A scratch game tree for runs that must not touch the player's files: the folders a run writes
+// (DATA, Bonus, HTML) are copied, everything else is linked. Removed with the object. With kOpenCampaign its one pilot has every
 // mission open (for runs that start from the menus).
 class ScratchTree {
  public:

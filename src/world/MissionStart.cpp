@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/MusicVolume.h"
 #include "audio/MusicPlayer.h"
 #include "missions/MissionScript.h"
 #include "missions/MissionTables.h"
@@ -10,6 +11,7 @@
 #include "platform/Errors.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
+#include "shell/Text.h"
 #include "world/CodeAlphabet.h"
 #include "world/MissionFiles.h"
 #include "world/TerrainDraw.h"
@@ -100,13 +102,35 @@ void StartMise(Game& g, int missionRow) {
   g.mission.MissionOpen = true;
   // 25. Music by mission.
   MissionMusic(g);
+  // 26. The power cut: as many graphite bombs as the crew trusts the pilot's marksmanship with.
+  if (m == 20) LoadGraphiteBombs(g);
+}
+
+void LoadGraphiteBombs(Game& g) {
+  int bombs = 4;
+  // A better marksman's award, held later in the list, leaves him fewer bombs.
+  for (int k = 3; k <= 5; ++k)
+    if (g.pilots.EarnedAwards[static_cast<size_t>(k - 1)] != 0) bombs = 6 - k;
+  g.player.SpecialCount = static_cast<uint16_t>(bombs);
+  g.mission.ScriptStep = bombs;
+  const uint8_t lang = g.settings.Language;
+  const std::string line = PickText("special: |speciální: ", lang) + std::to_string(bombs) +
+                           PickText(bombs == 1 ? " graphite bomb| grafitová puma" : " graphite bombs| grafitové pumy", lang);
+  // Measured like the file's lines, so that the panel is wide enough for it too.
+  MissionBookkeeping& mb = g.mission;
+  mb.ObjectivesWidth = static_cast<uint16_t>(std::max<int>(mb.ObjectivesWidth, TextWidth(g.fonts.PowerFont1, line)));
+  mb.Objectives.push_back("-" + line);
 }
 
 void MissionMusic(Game& g) {
   const uint8_t m = g.mission.MissionNumber;
   SelectMusicStyle(g, (m == 8 || m == 26) ? kMusicStyleTitle : m == 17 ? kMusicStyleSpec : kMusicStyleGame);
   NextMusicPiece(g);
-  if (g.music.system) g.music.system->Player().RequestPlay();
+  if (g.music.system) {
+    g.music.system->Player().RequestPlay();
+    // The mech party drowns everything: its music starts with the volume bar at silence.
+    if (m == 32) g.music.system->SetVolumeBar(kMusicBarMax);
+  }
 }
 
 }  // namespace orbane

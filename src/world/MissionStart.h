@@ -13,5 +13,9 @@ void StartMise(Game& game, int missionRow);
 // stops the player, which then moves on only when asked to play). Also run when a suspended
 // mission is continued.
 void MissionMusic(Game& game);
+// Mission 20's graphite bombs: four, or three, two or one for the marksman awards 3, 4 and 5 (the
+// last of them held decides); the count also goes to ScriptStep for the talk, and an objectives line
+// tells it.
+void LoadGraphiteBombs(Game& game);
 
 }  // namespace orbane

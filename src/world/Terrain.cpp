@@ -118,6 +118,23 @@ float BearingTo(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return static_cast<float>(WrapAngle(static_cast<float>(base)));
 }
 
+bool BearingGapAtLeast(float heading, int32_t x1, int32_t y1, int32_t x2, int32_t y2, double gap) {
+  if (x1 == x2) return false;
+  // atan(q) ~ q (pi/4 + 0.273 (1 - |q|)) on [-1, 1], within 0.0039 rad (0.23 degrees); beyond, the
+  // complement of the reciprocal's. The slack covers that and every rounding on the way.
+  constexpr double kSlack = 0.5;
+  constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+  const double q = static_cast<double>(static_cast<float>(y2 - y1) / static_cast<float>(x2 - x1));
+  const auto approx = [](double v) { return v * (0.78539816339744831 + 0.273 * (1.0 - std::fabs(v))); };
+  double a;
+  if (std::fabs(q) <= 1.0) a = approx(q);
+  else a = (q > 0 ? 1.5707963267948966 : -1.5707963267948966) - approx(1.0 / q);
+  const double bearing = a * kDegreesPerRadian + (x1 > x2 ? 270.0 : 90.0);
+  // Near north the exact bearing may wrap to the other end of the circle.
+  if (bearing < kSlack || bearing > 360.0 - kSlack) return false;
+  return std::fabs(static_cast<double>(heading) - bearing) - kSlack >= gap;
+}
+
 std::string TileDefFileName(int terrainSet) { return "DATA\\Terrain" + std::to_string(terrainSet) + ".ehm"; }
 std::string TerrainDatabaseName(int terrainSet) { return "GRAPHICS\\Terrain" + std::to_string(terrainSet) + ".vtd"; }
 

@@ -75,6 +75,10 @@ int16_t HeightDifference(const TerrainState& t, int32_t x1, int32_t y1, int32_t 
 double WrapAngle(float a);
 // Heading in degrees from point 1 towards point 2 (0 up the screen, clockwise); equal points give 180.
 float BearingTo(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// True only when |heading - BearingTo(x1, y1, x2, y2)| is surely at least gap, decided without the
+// arc tangent; false when it may be less (then the exact bearing decides). Targeting asks this of
+// every entity in sight each frame, and the answer is nearly always "not closer".
+bool BearingGapAtLeast(float heading, int32_t x1, int32_t y1, int32_t x2, int32_t y2, double gap);
 
 // --- Files.
 

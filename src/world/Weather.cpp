@@ -83,9 +83,14 @@ void Night(Game& g) {
   }
 }
 
+// Lightning counts its flashes; a flash showing with none counted was started by the mission.
+bool IsSkyFlash(const WeatherState& w) { return w.FlashTick != 0 && w.FlashCount == 0; }
+
 void Lightning(Game& g) {
   WeatherState& w = g.weather;
   if ((w.WeatherFlags & kWeatherThunder) == 0 || g.shell.Paused) return;
+  // The sky is white already; a strike would cut the mission's flash short.
+  if (IsSkyFlash(w)) return;
   if (g.random.Next(3 * w.LightningChance) != 0 || w.FlashCount >= 3) return;
   ++w.FlashCount;
   w.FlashTick = g.shell.FrameTick;
@@ -94,10 +99,10 @@ void Lightning(Game& g) {
   PlaySound(g.audio, "Thunder1");
 }
 
-// Lightning and the missions' sky flashes alike: drawn until the first frame past 50 ms.
+// Lightning: drawn until the first frame past 50 ms. A mission's sky flash draws and ends itself.
 void Flash(Game& g) {
   WeatherState& w = g.weather;
-  if (w.FlashTick == 0) return;
+  if (w.FlashTick == 0 || IsSkyFlash(w)) return;
   const uint32_t e = g.shell.FrameTick - w.FlashTick;
   Veil(g, FlashFillColor(e), FlashOutlineColor(e), blend::kAddAlpha);
   if (e > kFlashMs) {

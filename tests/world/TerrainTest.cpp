@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <random>
 
 #include "platform/Errors.h"
 
@@ -135,6 +136,30 @@ TEST(BearingTo, PointsClockwiseFromUp) {
   float b = BearingTo(0, 0, 1, -1000);
   EXPECT_GE(b, 0.0f);
   EXPECT_LT(b, 360.0f);
+}
+
+// The quick test may only ever rule a bearing out when the exact one agrees; near north, where the
+// exact bearing wraps, and straight up or down it leaves the decision to the exact one.
+TEST(BearingTo, QuickGapTestNeverRulesOutACloserBearing) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> coord(-3000, 3000);
+  std::uniform_real_distribution<float> heading(0.0f, 360.0f);
+  std::uniform_int_distribution<int> gap(0, 40);
+  int ruledOut = 0;
+  constexpr int kTries = 200000;
+  for (int i = 0; i < kTries; ++i) {
+    const int x1 = coord(rng), y1 = coord(rng);
+    // Short and long offsets, axis-aligned ones among them.
+    const int dx = i % 7 == 0 ? 0 : coord(rng) / (1 + i % 5), dy = i % 11 == 0 ? 0 : coord(rng) / (1 + i % 3);
+    const float h = i % 13 == 0 ? 0.0f : heading(rng);
+    const double g = gap(rng);
+    if (BearingGapAtLeast(h, x1, y1, x1 + dx, y1 + dy, g)) {
+      ++ruledOut;
+      ASSERT_GE(std::fabs(h - BearingTo(x1, y1, x1 + dx, y1 + dy)), g)
+          << x1 << "," << y1 << " -> +" << dx << ",+" << dy << " heading " << h << " gap " << g;
+    }
+  }
+  EXPECT_GT(ruledOut, kTries / 2) << "the quick test must spare most arc tangents to be worth having";
 }
 
 TEST(TileDefFile, RoundTripsAndRejectsShortFilesAndTooManyRecords) {
