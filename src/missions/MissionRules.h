@@ -36,6 +36,8 @@ void Mission22Rules(Game& game);
 // The boats on the delta and the black gunship.
 void Mission23Rules(Game& game);
 void Mission24Rules(Game& game);
+// The landing on the beaches, the service on the home pad, and the finale.
+void Mission26Rules(Game& game);
 // The mech party and the race over the desert circuit.
 void Mission32Rules(Game& game);
 void Mission34Rules(Game& game);

@@ -123,6 +123,9 @@ void RunRuleBlock(Game& g) {
     case 24:
       Mission24Rules(g);
       break;
+    case 26:
+      Mission26Rules(g);
+      break;
     case 32:
       Mission32Rules(g);
       break;
@@ -246,6 +249,9 @@ void LostMissionDusk(Game& g) {
 // A lost mission earns nothing, so the awards wait for the frame's verdict.
 void SettleAwards(Game& g) {
   MissionBookkeeping& m = g.mission;
+  // An award granted while the mission is still open (mission 26 grants its award as the battle
+  // ends and wins only when the finale's last line is said) waits for the outcome.
+  if (m.MissionOutcome == 0) return;
   if (m.MissionOutcome == 1) {
     for (uint8_t k : m.AwardsThisFrame) {
       g.pilots.EarnedAwards[k - 1u] = 1;

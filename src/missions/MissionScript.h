@@ -27,7 +27,7 @@ void Lose(Game& game);
 void Say(Game& game, std::string_view text, uint8_t kind);
 void SayQuiet(Game& game, std::string_view text, uint8_t kind);
 // Award k (1..50) goes into the current pilot's record, and the pilot is told, once the mission
-// logic of this frame has ended with the mission won (a rule after the granting one may still lose it).
+// is won: a rule after the granting one, or a later frame, may still lose it and the award with it.
 void GrantAward(Game& game, int award);
 // Line i (0-based) of the objectives becomes done; a line already done, or past the end, stays.
 void MarkObjectiveDone(Game& game, size_t line);

@@ -368,4 +368,192 @@ TVehicle DragonflyTemplate() {
   return v;
 }
 
+// --- The landing on the beaches (mission 26).
+
+namespace {
+
+// What every unit of the landing shares; a weapon with no ammunition stays silent until released.
+TVehicle LandingUnit() {
+  TVehicle v;
+  v.Heading = 270;
+  v.Side = 2;
+  v.AttackSide = 1;
+  v.Score = 1;
+  v.LeavesWreck = 1;
+  v.Clearance = 10;
+  v.Altitude = 50;
+  v.TargetId = 0;
+  v.NearRange = 2;
+  v.AvoidMode = 0;
+  v.ScriptValue = 1.0f;
+  v.FrameCount = 1;
+  v.WreckFrameCount = 1;
+  return v;
+}
+
+void Box(TVehicle& v, uint16_t top, uint16_t bottom, uint16_t left, uint16_t right, uint8_t kind) {
+  v.BoxTop = top;
+  v.BoxBottom = bottom;
+  v.BoxLeft = left;
+  v.BoxRight = right;
+  v.LandingKind = kind;
+}
+
+void Corners(TVehicle& v, int32_t halfWidth, int32_t halfLength) {
+  v.CollisionPoints = {{halfWidth, -halfLength}, {halfWidth, halfLength}, {-halfWidth, -halfLength}, {-halfWidth, halfLength}};
+}
+
+void Debris(TVehicle& v, uint8_t count, uint8_t kind, uint8_t spread) {
+  v.DebrisCount = count;
+  v.DebrisKind = kind;
+  v.DebrisSpread = spread;
+}
+
+}  // namespace
+
+TVehicle DropperDoorTemplate() {
+  TVehicle v = LandingUnit();
+  v.Graphic = 155;
+  v.HitsToDestroy = 1;
+  v.HitsToDisarm = 1;
+  v.FrameCount = 10;
+  v.MaxHitPoints = v.HitPoints = 5000;
+  v.Agility = 0.4f;
+  v.TurretRate = 1.5f;
+  v.BodyHeight = 36;
+  v.Flags = 0x0308;
+  MakeWeapon(v.Weapon, 0, 3, 1, 350, 120, 2000, 25, 25, 0, 0, 0, 0, 20, 1.0f, 1000);
+  Box(v, 285, 201, 113, 113, 6);
+  v.Id = 1;
+  v.Altitude = 266;
+  v.Side = 0;
+  v.AttackSide = 0;
+  v.Score = 0;
+  Debris(v, 80, 1, 60);
+  v.SightRange2 = SquareSaturated(2000);
+  v.AvoidRange2 = SquareSaturated(200);
+  v.MuzzleOffset = 33;
+  v.Scale = 4;
+  v.WanderArea = {4800, 3160, 6032, 5240};
+  v.CollisionPoints = {{0, 0}};
+  v.Checkpoints = {{0, 0}};
+  return v;
+}
+
+TVehicle BlockerTemplate() {
+  TVehicle v = LandingUnit();
+  v.Graphic = 0;
+  v.HitsToDestroy = 1;
+  v.MaxHitPoints = v.HitPoints = 150;
+  v.BodyHeight = 216;
+  v.Flags = 0x030A;
+  MakeWeapon(v.Weapon, 0, 1, 1, 100, 500, 400, 25, 25, 0, 0, 0, 8, 20, 1.0f, 1000);
+  v.Id = 1;
+  v.Side = 0;
+  v.AttackSide = 0;
+  v.Score = 0;
+  v.NearRange = 50;
+  v.Clearance = 0;
+  Debris(v, 20, 1, 40);
+  v.SightRange2 = SquareSaturated(500);
+  v.AvoidRange2 = SquareSaturated(150);
+  v.Scale = 8;
+  v.CollisionPoints = {{0, 0}};
+  v.Checkpoints = {{0, 0}};
+  return v;
+}
+
+TVehicle WalkerTemplate() {
+  TVehicle v = LandingUnit();
+  v.Graphic = 55;
+  v.RotorGraphic = 9;
+  v.Class = 3;
+  v.HitsToDestroy = 1;
+  v.HitsToDisarm = 1;
+  v.FrameCount = 8;
+  v.MaxHitPoints = v.HitPoints = 3000;
+  v.CruiseSpeed = 1.2f;
+  v.TurnSpeed = 0.8f;
+  v.Agility = 0.5f;
+  v.TurretRate = 1.0f;
+  v.BodyHeight = 60;
+  v.Flags = 0x4020;
+  MakeWeapon(v.Weapon, 0, 1, 1, 30, 30, 400, 25, 25, 0, 0, 0, 8, 20, 1.0f, 1000);
+  Box(v, 35, 35, 36, 36, 4);
+  Debris(v, 25, 1, 50);
+  v.SightRange2 = SquareSaturated(500);
+  v.AvoidRange2 = SquareSaturated(200);
+  v.MuzzleOffset = 30;
+  v.EngineSound = 11;
+  v.Scale = 2;
+  v.WanderArea = {5040, 4416, 5760, 4984};
+  Corners(v, 36, 35);
+  return v;
+}
+
+TVehicle RocketWalkerTemplate() {
+  TVehicle v = LandingUnit();
+  v.Graphic = 54;
+  v.Class = 1;
+  v.HitsToDestroy = 1;
+  v.HitsToDisarm = 1;
+  v.FrameCount = 10;
+  v.MaxHitPoints = v.HitPoints = 4500;
+  v.CruiseSpeed = 0.8f;
+  v.TurnSpeed = 0.8f;
+  v.Agility = 0.5f;
+  v.TurretRate = 1.5f;
+  v.BodyHeight = 96;
+  v.Flags = 0x4020;
+  MakeWeapon(v.Weapon, 0, 2, 1, 800, 2000, 1200, 180, 50, 5, 1, 24, 146, 14, 0.15f, 1000);
+  Box(v, 45, 45, 38, 38, 4);
+  Debris(v, 25, 1, 50);
+  v.SightRange2 = SquareSaturated(500);
+  v.AvoidRange2 = SquareSaturated(200);
+  v.MuzzleOffset = 33;
+  v.EngineSound = 13;
+  v.Scale = 2;
+  v.WanderArea = {4992, 3160, 5760, 3680};
+  Corners(v, 38, 45);
+  return v;
+}
+
+TVehicle HeavyMechTemplate() {
+  TVehicle v = LandingUnit();
+  v.Graphic = 110;
+  v.Class = 1;
+  v.HitsToDestroy = 1;
+  v.HitsToDisarm = 1;
+  v.FrameCount = 10;
+  v.MaxHitPoints = v.HitPoints = 7500;
+  v.CruiseSpeed = 0.7f;
+  v.TurnSpeed = 0.7f;
+  v.Agility = 0.4f;
+  v.TurretRate = 1.5f;
+  v.BodyHeight = 132;
+  v.Flags = 0x4120;
+  MakeWeapon(v.Weapon, 0, 3, 1, 350, 120, 2000, 25, 25, 0, 0, 0, 0, 20, 1.0f, 1000);
+  Box(v, 96, 96, 52, 52, 4);
+  Debris(v, 80, 1, 60);
+  v.SightRange2 = SquareSaturated(2000);
+  v.AvoidRange2 = SquareSaturated(200);
+  v.MuzzleOffset = 43;
+  v.EngineSound = 13;
+  v.Scale = 4;
+  v.WanderArea = {4800, 3160, 6032, 5240};
+  Corners(v, 52, 96);
+  return v;
+}
+
+std::vector<std::pair<int, int>> RuleSpawnPictures(int mission) {
+  if (mission == 26) return {{113, 0}, {155, 0}, {55, 9}, {54, 0}, {110, 0}};
+  return {};
+}
+
+TVehicle RocketMechTemplate() {
+  TVehicle v = HeavyMechTemplate();
+  MakeWeapon(v.Weapon, 0, 2, 1, 800, 650, 1200, 10, 50, 5, 1, 24, 146, 14, 0.15f, 1000);
+  return v;
+}
+
 }  // namespace orbane

@@ -3,6 +3,7 @@
 // entity templates that rules spawn from. The titles are in MissionTitles.h.
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "entities/Records.h"
@@ -56,5 +57,20 @@ TVehicle RaiderTemplate(int draw);
 // The kamikaze dragonfly of mission 30 (picture 84, wings 17): it follows the helicopter at its
 // height; the spawn adds the random parts of its speeds and its fuse, and its altitude.
 TVehicle DragonflyTemplate();
+
+// The landing on the beaches (mission 26): what a dropper that has come ashore lets out. Every unit
+// walks with its guns empty until the rules release it off the beach. Position, heading, Id and
+// route come with each spawn.
+TVehicle DropperDoorTemplate();
+// An invisible wall of the beached dropper, so that what walks out goes out through the bow.
+TVehicle BlockerTemplate();
+TVehicle WalkerTemplate();
+TVehicle RocketWalkerTemplate();
+TVehicle HeavyMechTemplate();
+TVehicle RocketMechTemplate();
+
+// The pictures (body, rotor) of what mission m's rules spawn or turn their entities into, for the
+// mission start to load with the entity files: read in the middle of a battle they cost a frame.
+std::vector<std::pair<int, int>> RuleSpawnPictures(int mission);
 
 }  // namespace orbane

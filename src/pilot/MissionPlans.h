@@ -42,6 +42,7 @@ Plan Mission21Plan();
 Plan Mission22Plan();
 Plan Mission23Plan();
 Plan Mission24Plan();
+Plan Mission26Plan();
 Plan Mission32Plan();
 Plan Mission34Plan();
 Plan Mission35Plan();

@@ -108,7 +108,7 @@ struct MissionBookkeeping {
   int32_t ScriptAux = 0;
   std::deque<std::string> TalkQueue;  // radio lines still to come, oldest first, as read from the file
   uint32_t DisturbanceTick = 0;       // the last random disturbance from an electric contact
-  // Awards the rules granted in this frame; they are kept only if the frame ends with the mission won.
+  // Awards the rules granted while the outcome is open; they are kept only if the mission is won.
   std::vector<uint8_t> AwardsThisFrame;
 };
 

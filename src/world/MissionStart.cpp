@@ -6,6 +6,7 @@
 #include "audio/MusicVolume.h"
 #include "audio/MusicPlayer.h"
 #include "missions/MissionScript.h"
+#include "missions/MissionTables.h"
 #include "audio/Radio.h"
 #include "platform/Errors.h"
 #include "shell/FrameLoop.h"
@@ -89,6 +90,8 @@ void StartMise(Game& g, int missionRow) {
   SpawnPlayer(g);
   // 22. Entities and checkpoints.
   LoadEntityFiles(g, m);
+  if (g.world.services.loadVehicleImages)
+    for (const auto& [body, rotor] : RuleSpawnPictures(m)) g.world.services.loadVehicleImages(body, rotor);
   // 23.-24.
   g.mission.MissionScore = 0;
   g.radio.RadioOn = false;
