@@ -57,7 +57,8 @@ TEST(Campaign, AFreshPilotWinsMissionAfterMissionFromTheMenus) {
         EXPECT_EQ(progress, mission + 1) << "the win of " << mission << " opens the next one";
       }
     } else {
-      EXPECT_EQ(progress, 37) << "from mission 26 on, the whole campaign is open";
+      EXPECT_EQ(progress, 36) << "from mission 26 on, the whole campaign is open";
+      EXPECT_EQ(g.shell.HighestMission, 37);
     }
     const int rows = DiaryRows(g);
     if (mission < kMaxDiarySections && progress > mission) {

@@ -278,12 +278,10 @@ TEST(Marsh, AtSeventyFiveTheFriendIsSentAndTheWinWaitsUntilHeIsWithin400) {
   }
 }
 
-// Started as the runner starts it: the menus' helper does not yet scroll the mission list down to
-// row 30.
 TEST(Marsh, TestPilotWinsAndTheBonusPieceIsUnpacked) {
   const pilot::ScratchTree tree(ORBANE_GAME_DIR, pilot::ScratchTree::kOpenCampaign);
   std::unique_ptr<HeadlessRun> run;
-  ASSERT_NO_THROW(run = pilot::StartAsRunner(tree.path(), 30));
+  ASSERT_NO_THROW(run = pilot::StartFromMenus(tree.path(), 30));
   Game& g = run->game();
   const pilot::Flight flight = pilot::Fly(*run, *pilot::PlanFor(30));
   ASSERT_EQ(flight.outcome, 1) << flight.failure;

@@ -146,12 +146,10 @@ TEST(Volcano, EndsAsItsRulesSay) {
   }
 }
 
-// Started as the headless runner starts it: the pilot's menu walk does not yet reach the rows
-// below the list's first screen (it selects 36 for 35).
 TEST(Volcano, TestPilotWinsAndUnpacksTheBonus) {
   const pilot::ScratchTree tree(ORBANE_GAME_DIR, pilot::ScratchTree::kOpenCampaign);
   std::unique_ptr<HeadlessRun> run;
-  ASSERT_NO_THROW(run = pilot::StartAsRunner(tree.path(), 35, false));
+  ASSERT_NO_THROW(run = pilot::StartFromMenus(tree.path(), 35));
   Game& g = run->game();
   const pilot::Flight flight = pilot::Fly(*run, *pilot::PlanFor(35));
   ASSERT_EQ(flight.outcome, 1) << flight.failure;
