@@ -546,8 +546,13 @@ TVehicle HeavyMechTemplate() {
 }
 
 std::vector<std::pair<int, int>> RuleSpawnPictures(int mission) {
-  if (mission == 26) return {{113, 0}, {155, 0}, {55, 9}, {54, 0}, {110, 0}};
-  return {};
+  switch (mission) {
+    case 26: return {{113, 0}, {155, 0}, {55, 9}, {54, 0}, {110, 0}};
+    case 27: return {{9, 0}, {26, 7}};
+    case 30: return {{84, 17}, {26, 7}};
+    case 36: return {{9, 0}, {25, 0}, {145, 0}, {5, 2}, {121, 19}, {161, 20}, {26, 7}};
+    default: return {};
+  }
 }
 
 TVehicle RocketMechTemplate() {
