@@ -37,4 +37,9 @@ std::vector<Step> Opening(uint64_t waitFrames) {
   return {{"wait for the opening talk", Idle(), Frames(waitFrames)}, {"take the pause off", Unpause(), Unpaused(), 200}};
 }
 
+Plan Then(std::vector<Step> opening, std::initializer_list<Step> rest) {
+  opening.insert(opening.end(), rest.begin(), rest.end());
+  return opening;
+}
+
 }  // namespace orbane::pilot

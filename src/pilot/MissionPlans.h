@@ -17,6 +17,8 @@ std::vector<int> MissionsWithPlans();
 // The steps every mission that starts paused begins with: wait while the opening talk runs, then
 // take the pause off.
 std::vector<Step> Opening(uint64_t waitFrames = 300);
+// The opening steps followed by the rest of a plan.
+Plan Then(std::vector<Step> opening, std::initializer_list<Step> rest);
 
 Plan Mission1Plan();
 Plan Mission2Plan();

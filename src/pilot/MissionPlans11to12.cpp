@@ -11,11 +11,6 @@
 namespace orbane::pilot {
 namespace {
 
-Plan Then(std::vector<Step> opening, std::initializer_list<Step> rest) {
-  opening.insert(opening.end(), rest.begin(), rest.end());
-  return opening;
-}
-
 // Mission 11.
 constexpr int32_t kWaitingZone = 1006, kHomeZone = 999;
 const std::vector<int32_t> kTrain = {1000, 13001, 13002, 13003};  // the engine first, then its wagons

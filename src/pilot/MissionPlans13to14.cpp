@@ -12,11 +12,6 @@
 namespace orbane::pilot {
 namespace {
 
-Plan Then(std::vector<Step> opening, std::initializer_list<Step> rest) {
-  opening.insert(opening.end(), rest.begin(), rest.end());
-  return opening;
-}
-
 // Mission 13.
 constexpr int32_t kEngine = 1000, kHomeZone = 999;
 const std::vector<int32_t> kGuards = {1, 2, 3};

@@ -7,11 +7,6 @@
 namespace orbane::pilot {
 namespace {
 
-Plan Then(std::vector<Step> opening, std::initializer_list<Step> rest) {
-  opening.insert(opening.end(), rest.begin(), rest.end());
-  return opening;
-}
-
 // Mission 15.
 constexpr int32_t kHomeZone = 999;
 constexpr int32_t kFirstGround = 18101, kLastGround = 18130;  // tanks, carriers, sleds, pits, trucks, radar

@@ -12,11 +12,6 @@
 namespace orbane::pilot {
 namespace {
 
-Plan Then(std::vector<Step> opening, std::initializer_list<Step> rest) {
-  opening.insert(opening.end(), rest.begin(), rest.end());
-  return opening;
-}
-
 // Mission 19: transmitters stand in file 23, each one Id above its watcher.
 constexpr int32_t kFirstTransmitter = 23102, kLastTransmitter = 23130;
 constexpr uint16_t kOpenTransmitter = 86;

@@ -7,11 +7,6 @@ namespace {
 
 constexpr int32_t kIanson = 1;  // the duel opponent
 
-Plan Then(std::vector<Step> opening, std::initializer_list<Step> rest) {
-  opening.insert(opening.end(), rest.begin(), rest.end());
-  return opening;
-}
-
 // A duel ends once Ianson is down (a training duel one hit short of it); the gun is led onto him.
 Plan Duel(float aboveGround) {
   return Then(Opening(), {

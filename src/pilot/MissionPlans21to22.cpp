@@ -10,11 +10,6 @@
 namespace orbane::pilot {
 namespace {
 
-Plan Then(std::vector<Step> opening, std::initializer_list<Step> rest) {
-  opening.insert(opening.end(), rest.begin(), rest.end());
-  return opening;
-}
-
 // The nearest to the helicopter of the entities with one of these Ids.
 Target NearestAmong(std::vector<int32_t> ids) {
   return [ids = std::move(ids)](const Game& g) -> const SVehicle* {

@@ -7,11 +7,6 @@
 namespace orbane::pilot {
 namespace {
 
-Plan Then(std::vector<Step> opening, std::initializer_list<Step> rest) {
-  opening.insert(opening.end(), rest.begin(), rest.end());
-  return opening;
-}
-
 // Mission 23.
 constexpr int32_t kLeadingBoat = 100000, kTrailingBoat = 100001;
 constexpr int32_t kFirstGunboat = 31002, kLastGunboat = 31003;

@@ -7,11 +7,6 @@
 namespace orbane::pilot {
 namespace {
 
-Plan Then(std::vector<Step> opening, std::initializer_list<Step> rest) {
-  opening.insert(opening.end(), rest.begin(), rest.end());
-  return opening;
-}
-
 // Round the head of the fjord, between the bay and the lake, up the depot road and onto the apron,
 // far enough into the goal box that the second truck, one truck's length behind, stops inside it too.
 constexpr Spot kBeacons[] = {{10600, 7400}, {11000, 10400}, {12200, 13600}, {15380, 15000}};

@@ -28,11 +28,6 @@ Target NearestWithGraphic(uint16_t graphic) {
   };
 }
 
-Plan Then(std::vector<Step> opening, std::initializer_list<Step> rest) {
-  opening.insert(opening.end(), rest.begin(), rest.end());
-  return opening;
-}
-
 // Mission 27: the cable of 800 hangs from the newest pivot; the aliens come to the helicopter.
 constexpr Spot kNewestPivot{7006, 11868};
 constexpr double kLeash = 420;  // well inside the cable's 800, whatever way the nose points

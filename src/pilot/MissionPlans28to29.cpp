@@ -14,11 +14,6 @@
 namespace orbane::pilot {
 namespace {
 
-Plan Then(std::vector<Step> opening, std::initializer_list<Step> rest) {
-  opening.insert(opening.end(), rest.begin(), rest.end());
-  return opening;
-}
-
 // Mission 28: the three comrades, Ids 100000, 200000 and 300000 (nothing else in their range).
 constexpr int32_t kFirstComrade = 100000, kLastComrade = 300000;
 constexpr Spot kTownSquare{6600, 9000};

@@ -11,11 +11,6 @@
 namespace orbane::pilot {
 namespace {
 
-Plan Then(std::vector<Step> opening, std::initializer_list<Step> rest) {
-  opening.insert(opening.end(), rest.begin(), rest.end());
-  return opening;
-}
-
 // Mission 31: the ring of launchers round the start zone.
 constexpr Spot kRangeCentre{8600, 7000};
 constexpr int32_t kReportsWanted = 70;

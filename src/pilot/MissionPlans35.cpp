@@ -13,11 +13,6 @@ constexpr Spot kBeside{7000, 7060};
 constexpr Spot kShort{9400, 5000};
 constexpr Spot kBeyond{11800, 3000};
 
-Plan Then(std::vector<Step> opening, std::initializer_list<Step> rest) {
-  opening.insert(opening.end(), rest.begin(), rest.end());
-  return opening;
-}
-
 }  // namespace
 
 // Down beside the being for the first talk, across the generators until their current has cost a

@@ -7,11 +7,6 @@
 namespace orbane::pilot {
 namespace {
 
-Plan Then(std::vector<Step> opening, std::initializer_list<Step> rest) {
-  opening.insert(opening.end(), rest.begin(), rest.end());
-  return opening;
-}
-
 // The raiders take the first free Ids from 0 and 30 up; the base's own Ids start at 1000.
 constexpr int32_t kFirstRaider = 0, kLastRaider = 999;
 constexpr int32_t kEnough = 100;

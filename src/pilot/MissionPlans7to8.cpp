@@ -8,11 +8,6 @@ constexpr int32_t kAurora = 1;
 constexpr int32_t kFirstRaider = 30;  // the lead, his wingmen and the second pair: 30 to 34
 constexpr int32_t kLastRaider = 34;
 
-Plan Then(std::vector<Step> opening, std::initializer_list<Step> rest) {
-  opening.insert(opening.end(), rest.begin(), rest.end());
-  return opening;
-}
-
 }  // namespace
 
 // Three raiders down, nearest first, set the Aurora on fire; then down onto her deck, where the

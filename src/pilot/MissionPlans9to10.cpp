@@ -7,11 +7,6 @@
 namespace orbane::pilot {
 namespace {
 
-Plan Then(std::vector<Step> opening, std::initializer_list<Step> rest) {
-  opening.insert(opening.end(), rest.begin(), rest.end());
-  return opening;
-}
-
 // Mission 10's actors.
 constexpr int32_t kHunter = 5;
 constexpr int32_t kHomePad = 1000;
