@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pilot/BuildPaths.h"
 #include "platform/Errors.h"
 
 namespace orbane {
