@@ -53,65 +53,60 @@ std::string FirstDifference(const std::map<std::string, std::string>& a, const s
 
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
-// The shipped content, built once one group after the other without manifests (the reference) and
-// once with four workers and manifests (the tree the incremental cases work on).
+// A copy of the shipped content in a folder of the test's own, so that sources can be edited.
 class DataBuild : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    root_ = new fs::path(fs::path(::testing::TempDir()) / "databuild_incremental");
-    fs::remove_all(*root_);
-    fs::create_directories(*root_);
+  void SetUp() override {
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    root_ = fs::path(::testing::TempDir()) / ("databuild_" + test);
+    fs::remove_all(root_);
+    fs::create_directories(root_);
     fs::copy(ORBANE_CONTENT_DIR, Content(), fs::copy_options::recursive);
-    DataBuildOptions serial;
-    serial.jobs = 1;
-    BuildGameData(Content(), *root_ / "serial", serial);
-    serialTree_ = new std::map<std::string, std::string>(Tree(*root_ / "serial"));
-    builtFirst_ = new std::vector<std::string>(BuildGameData(Content(), Out(), Tracked()));
   }
-  static void TearDownTestSuite() {
-    fs::remove_all(*root_);
-    delete root_;
-    delete serialTree_;
-    delete builtFirst_;
-  }
-  static fs::path Content() { return *root_ / "content"; }
-  static fs::path Out() { return *root_ / "parallel"; }
-  static DataBuildOptions Tracked() {
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path Content() const { return root_ / "content"; }
+  fs::path Out() const { return root_ / "tree"; }
+  DataBuildOptions Tracked() const {
     DataBuildOptions o;
     o.jobs = 4;
-    o.manifests = *root_ / "manifests";
+    o.manifests = root_ / "manifests";
     o.builderIdentity = "this test's builder";
     return o;
   }
 
-  static fs::path* root_;
-  static std::map<std::string, std::string>* serialTree_;
-  static std::vector<std::string>* builtFirst_;
+  fs::path root_;
 };
 
-fs::path* DataBuild::root_ = nullptr;
-std::map<std::string, std::string>* DataBuild::serialTree_ = nullptr;
-std::vector<std::string>* DataBuild::builtFirst_ = nullptr;
-
 TEST_F(DataBuild, FourWorkersWriteTheSameTreeAsOne) {
-  EXPECT_EQ(builtFirst_->size(), 13u);
+  DataBuildOptions serial;
+  serial.jobs = 1;
+  BuildGameData(Content(), root_ / "serial", serial);
+  EXPECT_EQ(BuildGameData(Content(), Out(), Tracked()).size(), 13u);
   const std::map<std::string, std::string> parallel = Tree(Out());
   EXPECT_GT(parallel.size(), 200u);
-  EXPECT_EQ(FirstDifference(*serialTree_, parallel), "");
+  EXPECT_EQ(FirstDifference(Tree(root_ / "serial"), parallel), "");
 }
 
+// Each step changes something, builds again, and names the groups that must have been rebuilt; the
+// tree must then be the first build's, but for the files the step names.
 TEST_F(DataBuild, RebuildsOnlyTheGroupsThatChangedSourcesOrMissingFilesTouch) {
+  BuildGameData(Content(), Out(), Tracked());
+  const std::map<std::string, std::string> first = Tree(Out());
   using Groups = std::vector<std::string>;
   const fs::path radio = Content() / "radio" / "rw1.txt";
   const std::string radioText = FileText(radio);
   const fs::path talk = Content() / "missions" / "texts" / "Mission12.tlk";
   const std::string talkText = FileText(talk);
+  const fs::path pilots = Content() / "data" / "Pilots.txt";
+  const std::string pilotsText = FileText(pilots);
   struct Step {
     const char* what;
     std::function<void()> change;
-    Groups rebuilt;
-    // How the tree then differs from the serial build: files with other bytes, or removed ("").
+    Groups rebuilt;  // empty with fails: the build throws
+    // How the tree then differs from the first build: files with other bytes, or removed ("").
     std::map<std::string, std::string> differs;
+    bool fails = false;
   };
   const Step steps[] = {
       {"nothing changed", [] {}, {}, {}},
@@ -126,12 +121,19 @@ TEST_F(DataBuild, RebuildsOnlyTheGroupsThatChangedSourcesOrMissingFilesTouch) {
       {"a talk file edited: the missions themselves stay", [&] { WriteText(talk, "abHello|Ahoj\n"); },
        {"mission texts"}, {{"MISSIONS/Mission12.tlk", "abHello|Ahoj\r\n"}}},
       {"and undone", [&] { WriteText(talk, talkText); }, {"mission texts"}, {}},
+      {"a source the build refuses", [&] { WriteText(pilots, "\xFF not UTF-8\n"); }, {}, {}, true},
+      {"mended: the failed group is built again", [&] { WriteText(pilots, pilotsText); }, {"pilots and controls"},
+       {}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     step.change();
+    if (step.fails) {
+      EXPECT_THROW(BuildGameData(Content(), Out(), Tracked()), GameError);
+      continue;
+    }
     EXPECT_EQ(BuildGameData(Content(), Out(), Tracked()), step.rebuilt);
-    std::map<std::string, std::string> expected = *serialTree_;
+    std::map<std::string, std::string> expected = first;
     for (const auto& [file, bytes] : step.differs) {
       if (bytes.empty()) {
         expected.erase(file);
@@ -141,16 +143,6 @@ TEST_F(DataBuild, RebuildsOnlyTheGroupsThatChangedSourcesOrMissingFilesTouch) {
     }
     EXPECT_EQ(FirstDifference(expected, Tree(Out())), "");
   }
-}
-
-TEST_F(DataBuild, AGroupThatFailsIsBuiltAgainOnceItsSourceIsMended) {
-  const fs::path pilots = Content() / "data" / "Pilots.txt";
-  const std::string good = FileText(pilots);
-  WriteText(pilots, "\xFF not UTF-8\n");
-  EXPECT_THROW(BuildGameData(Content(), Out(), Tracked()), GameError);
-  WriteText(pilots, good);
-  EXPECT_EQ(BuildGameData(Content(), Out(), Tracked()), std::vector<std::string>{"pilots and controls"});
-  EXPECT_EQ(FirstDifference(*serialTree_, Tree(Out())), "");
 }
 
 }  // namespace
