@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "pilot/BuildPaths.h"
 #include "pilot/Replays.h"
 #include "shell/HeadlessRun.h"
 #include "world/MissionStart.h"

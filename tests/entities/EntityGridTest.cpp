@@ -18,6 +18,7 @@
 #include "entities/EntityPass.h"
 #include "entities/Projectiles.h"
 #include "entities/WorldLists.h"
+#include "pilot/BuildPaths.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
 #include "shell/HeadlessRig.h"
