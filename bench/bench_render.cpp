@@ -1,10 +1,14 @@
 // Drawing on the real SDL renderer: an empty frame (clear and present) against a busy mission
 // frame of the same size, at 800 x 600 and 1024 x 768. They need an X display (Xvfb will do) and
 // report an error without one. Times are wall time: a software renderer draws on threads of its
-// own, and presenting waits for it.
+// own, and presenting waits for it. The counters split the CPU of a frame into the main thread's
+// (the game, SDL and the GL driver's set-up) and everything else in the process (the software
+// rasteriser's threads), and count what the frame handed to SDL.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/orbane_bench --benchmark_filter=Render
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <cstdlib>
 #include <memory>
@@ -71,16 +75,60 @@ struct WindowRig {
   }
 };
 
+// The software GL compiles a shader for every new combination of state the first time it is drawn;
+// that belongs to start-up, not to the cost of a frame.
+constexpr int kWarmUpFrames = 10;
+
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// CPU spent in the timed part of each frame, on the main thread and in the whole process.
+struct CpuSplit {
+  double main = 0, all = 0;
+  double main0 = 0, all0 = 0;
+  void Start() {
+    main0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+    all0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+  }
+  void Stop() {
+    main += CpuMs(CLOCK_THREAD_CPUTIME_ID) - main0;
+    all += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all0;
+  }
+  void Report(benchmark::State& state, const RenderStats& last) const {
+    const double n = static_cast<double>(state.iterations());
+    if (n <= 0) return;
+    state.counters["main_ms"] = main / n;
+    state.counters["raster_ms"] = (all - main) / n;
+    state.counters["calls"] = last.DrawCalls();
+    state.counters["geometry"] = last.geometryCalls;
+    state.counters["tex_changes"] = last.textureChanges;
+    state.counters["blend_changes"] = last.blendChanges;
+    state.counters["uploads"] = last.uploads;
+    state.counters["triangles"] = last.triangles;
+  }
+};
+
 void BM_RenderEmptyFrame(benchmark::State& state) {
   WindowRig rig;
   if (!rig.Open(state)) return;
   DrawSurface& s = *rig.surface;
-  for (auto _ : state) {
+  auto frame = [&] {
     s.BeginFrame();
     s.ClearScreen(0);
     s.EndFrame();
     s.PresentFrame();
+  };
+  for (int i = 0; i < kWarmUpFrames; ++i) frame();
+  CpuSplit cpu;
+  for (auto _ : state) {
+    cpu.Start();
+    frame();
+    cpu.Stop();
   }
+  cpu.Report(state, rig.backend->LastFrameStats());
 }
 BENCHMARK(BM_RenderEmptyFrame)->Args({800, 600})->Args({1024, 768})->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -127,17 +175,29 @@ void BM_RenderBusyMissionFrame(benchmark::State& state) {
     bench::KeepTheSkyBusy(g, px, py, near);
   };
   topUp();
-  for (auto _ : state) {
-    rig.clock.Advance(20);
-    Vypocet(g);
-    state.PauseTiming();
+  auto between = [&] {
     g.player.HitPoints = g.player.MaxHitPoints;  // stray shots may not bring the helicopter down
     g.mission.MissionOutcome = 0;
     g.mission.MissionTime = 0;
     topUp();
+  };
+  for (int i = 0; i < kWarmUpFrames; ++i) {
+    rig.clock.Advance(20);
+    Vypocet(g);
+    between();
+  }
+  CpuSplit cpu;
+  for (auto _ : state) {
+    rig.clock.Advance(20);
+    cpu.Start();
+    Vypocet(g);
+    cpu.Stop();
+    state.PauseTiming();
+    between();
     state.ResumeTiming();
   }
   if (g.shell.GameState != kStateMission) state.SkipWithError("the mission closed during the run");
+  cpu.Report(state, rig.backend->LastFrameStats());
 }
 BENCHMARK(BM_RenderBusyMissionFrame)
     ->Args({800, 600, 0})

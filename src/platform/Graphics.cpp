@@ -141,10 +141,12 @@ bool DrawSurface::Initialize(int width, int height, int bitsPerPixel) {
   return backend_.Open(width, height, bitsPerPixel);
 }
 
-TextureId DrawSurface::CreateTexture(int width, int height, int format, const uint32_t* argb) {
+TextureId DrawSurface::CreateTexture(int width, int height, int format, const uint32_t* argb,
+                                     std::string_view group) {
   if (width <= 0 || height <= 0) return 0;
   std::vector<uint32_t> copy(argb, argb + static_cast<size_t>(width) * static_cast<size_t>(height));
   QuantizeToFormat(format, copy.data(), copy.size());
+  if (!group.empty()) return backend_.CreateGroupedTexture(width, height, format, copy.data(), group);
   return backend_.CreateTexture(width, height, format, copy.data());
 }
 

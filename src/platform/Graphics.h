@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orbane {
@@ -109,6 +110,13 @@ class RenderBackend {
   virtual bool Open(int width, int height, int bitsPerPixel) = 0;
   // Pixels are 0xAARRGGBB values, already quantised to the format. Returns 0 on failure.
   virtual TextureId CreateTexture(int width, int height, int format, const uint32_t* argb) = 0;
+  // The same, for a picture of a named group (the pictures of one database): a backend may pack
+  // the pictures of a group onto shared textures, so that runs of them draw in one call.
+  virtual TextureId CreateGroupedTexture(int width, int height, int format, const uint32_t* argb,
+                                         std::string_view group) {
+    (void)group;
+    return CreateTexture(width, height, format, argb);
+  }
   virtual void DestroyTexture(TextureId texture) = 0;
   virtual void BeginScene() = 0;
   virtual void Clear(Color color) = 0;
@@ -203,8 +211,9 @@ class DrawSurface {
   void SetAntialias(bool on) { antialias_ = on; }
   bool Antialias() const { return antialias_; }
 
-  // Quantises a copy of the pixels to the format and creates the texture.
-  TextureId CreateTexture(int width, int height, int format, const uint32_t* argb);
+  // Quantises a copy of the pixels to the format and creates the texture; pictures of one group
+  // (empty: none) may share textures.
+  TextureId CreateTexture(int width, int height, int format, const uint32_t* argb, std::string_view group = {});
   // Frees the image's textures and returns it to the empty state (sizes 0, not loaded).
   void ReleaseImage(Image& image);
 

@@ -1,6 +1,8 @@
 #include "platform/SdlRender.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/SdlWindow.h"
 
@@ -51,16 +53,27 @@ SDL_BlendMode NearestStandardBlendMode(uint32_t mode) {
   }
 }
 
+SdlRenderBackend::SdlRenderBackend(SdlWindow& window) : window_(window) {
+  // ORBANE_NO_ATLAS (any value but "0" or empty) gives every picture a texture of its own, to
+  // compare the two on one build.
+  const char* v = std::getenv("ORBANE_NO_ATLAS");
+  shareSheets_ = v == nullptr || v[0] == '\0' || std::strcmp(v, "0") == 0;
+}
+
 SdlRenderBackend::~SdlRenderBackend() {
   if (Renderer() != nullptr)
-    for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [id, sheet] : sheets_) SDL_DestroyTexture(sheet.texture);
+  sheets_.clear();
   textures_.clear();
+  waiting_.clear();
 }
 
 SDL_Renderer* SdlRenderBackend::Renderer() {
   if (window_.Generation() != generation_) {
     // The old renderer took its textures and its blend support with it.
     textures_.clear();
+    sheets_.clear();
+    waiting_.clear();
     batch_.clear();
     modeResolved_.fill(false);
     frame_.clear();
@@ -76,7 +89,16 @@ bool SdlRenderBackend::Open(int width, int height, int bitsPerPixel) {
   return window_.SetLogicalSize(width, height);
 }
 
+uint32_t SdlRenderBackend::AddSheet(SDL_Texture* texture, int width, int height, bool shared) {
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  if (inScene_) ++stats_.uploads;
+  const uint32_t id = ++lastSheet_;
+  sheets_[id] = Sheet{texture, width, height, false, shared, 0};
+  return id;
+}
+
 TextureId SdlRenderBackend::CreateTexture(int width, int height, int format, const uint32_t* argb) {
+  (void)format;  // the pixels come already reduced to the format's precision
   SDL_Renderer* r = Renderer();
   if (r == nullptr || width <= 0 || height <= 0 || argb == nullptr) return 0;
   SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
@@ -85,18 +107,134 @@ TextureId SdlRenderBackend::CreateTexture(int width, int height, int format, con
     SDL_DestroyTexture(t);
     return 0;
   }
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-  TextureId id = ++lastId_;
-  textures_[id] = Texture{t, false};
+  const uint32_t sheet = AddSheet(t, width, height, false);
+  sheets_[sheet].live = 1;
+  const TextureId id = ++lastId_;
+  textures_[id] = Texture{sheet, 0, 0, width, height, {}};
   return id;
 }
 
+TextureId SdlRenderBackend::CreateGroupedTexture(int width, int height, int format, const uint32_t* argb,
+                                                 std::string_view group) {
+  if (!shareSheets_ || group.empty() || width > kMaxPiece || height > kMaxPiece)
+    return CreateTexture(width, height, format, argb);
+  if (Renderer() == nullptr || width <= 0 || height <= 0 || argb == nullptr) return 0;
+  const TextureId id = ++lastId_;
+  textures_[id] = Texture{0, 0, 0, width, height, std::string(group)};
+  waiting_[std::string(group)].push_back(
+      Waiting{id, std::vector<uint32_t>(argb, argb + static_cast<size_t>(width) * static_cast<size_t>(height))});
+  return id;
+}
+
+void SdlRenderBackend::PlaceGroup(const std::string& group) {
+  auto found = waiting_.find(group);
+  if (found == waiting_.end()) return;
+  std::vector<Waiting> items = std::move(found->second);
+  waiting_.erase(found);
+  SDL_Renderer* r = Renderer();
+  if (r == nullptr) return;
+
+  // Every picture gets a border that repeats its edge pixels, so that sampling at or just past an
+  // edge (filtered, or a rotated corner) sees what a texture of its own would give.
+  auto paddedW = [&](const Waiting& w) { return textures_.at(w.id).w + 2; };
+  auto paddedH = [&](const Waiting& w) { return textures_.at(w.id).h + 2; };
+  std::vector<size_t> order(items.size());
+  int64_t area = 0;
+  int widest = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    order[i] = i;
+    area += static_cast<int64_t>(paddedW(items[i])) * paddedH(items[i]);
+    widest = std::max(widest, paddedW(items[i]));
+  }
+  // Shelves of pictures, tallest first, on sheets about square.
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return paddedH(items[a]) > paddedH(items[b]); });
+  int side = 64;
+  while (static_cast<int64_t>(side) * side < area && side < kMaxSheet) side *= 2;
+  side = std::max(side, widest);
+
+  struct Spot {
+    size_t item;
+    int x, y;
+  };
+  std::vector<uint32_t> pixels;
+  for (size_t next = 0; next < order.size();) {
+    std::vector<Spot> spots;
+    int x = 0, y = 0, shelf = 0, used = 0;
+    for (; next < order.size(); ++next) {
+      const Waiting& w = items[order[next]];
+      if (x + paddedW(w) > side) {
+        y += shelf;
+        x = shelf = 0;
+      }
+      if (y + paddedH(w) > kMaxSheet && !spots.empty()) break;
+      spots.push_back({order[next], x, y});
+      x += paddedW(w);
+      used = std::max(used, x);
+      shelf = std::max(shelf, paddedH(w));
+    }
+    const int width = used, height = y + shelf;
+    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    for (const Spot& spot : spots) {
+      const Texture& t = textures_.at(items[spot.item].id);
+      const uint32_t* src = items[spot.item].argb.data();
+      for (int j = -1; j <= t.h; ++j) {
+        const uint32_t* row = src + static_cast<size_t>(std::clamp(j, 0, t.h - 1)) * static_cast<size_t>(t.w);
+        uint32_t* out = pixels.data() + static_cast<size_t>(spot.y + 1 + j) * static_cast<size_t>(width) +
+                        static_cast<size_t>(spot.x + 1);
+        for (int i = -1; i <= t.w; ++i) out[i] = row[std::clamp(i, 0, t.w - 1)];
+      }
+    }
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (tex != nullptr && SDL_UpdateTexture(tex, nullptr, pixels.data(), width * 4) != 0) {
+      SDL_DestroyTexture(tex);
+      tex = nullptr;
+    }
+    // Pictures that found no sheet draw nothing, as a picture that failed to load.
+    if (tex == nullptr) continue;
+    const uint32_t sheet = AddSheet(tex, width, height, true);
+    for (const Spot& spot : spots) {
+      Texture& t = textures_.at(items[spot.item].id);
+      t.sheet = sheet;
+      t.x = spot.x + 1;
+      t.y = spot.y + 1;
+      t.group.clear();
+    }
+    sheets_[sheet].live = static_cast<int>(spots.size());
+  }
+}
+
+void SdlRenderBackend::PlaceAllWaiting() {
+  while (!waiting_.empty()) PlaceGroup(waiting_.begin()->first);
+}
+
+uint32_t SdlRenderBackend::SheetOf(TextureId texture) {
+  auto it = textures_.find(texture);
+  if (it == textures_.end()) return 0;
+  if (it->second.sheet == 0 && !it->second.group.empty()) {
+    // Read during the frame: it cannot wait for the next one.
+    const std::string group = it->second.group;
+    PlaceGroup(group);
+    it = textures_.find(texture);
+  }
+  return it->second.sheet;
+}
+
 void SdlRenderBackend::DestroyTexture(TextureId texture) {
-  if (Renderer() == nullptr) return;
+  SDL_Renderer* r = Renderer();
   auto it = textures_.find(texture);
   if (it == textures_.end()) return;
-  if (texture == batchTexture_) Flush();
-  SDL_DestroyTexture(it->second.texture);
+  const Texture& t = it->second;
+  if (t.sheet == 0) {
+    if (auto w = waiting_.find(t.group); w != waiting_.end()) {
+      std::erase_if(w->second, [&](const Waiting& item) { return item.id == texture; });
+      if (w->second.empty()) waiting_.erase(w);
+    }
+  } else if (auto sheet = sheets_.find(t.sheet); sheet != sheets_.end() && --sheet->second.live <= 0) {
+    if (t.sheet == batchSheet_) Flush();
+    if (r != nullptr) SDL_DestroyTexture(sheet->second.texture);
+    sheets_.erase(sheet);
+  }
   textures_.erase(it);
 }
 
@@ -106,10 +244,23 @@ bool SdlRenderBackend::Letterboxed(SDL_Renderer* r) const {
   return ow != window_.LogicalWidth() || oh != window_.LogicalHeight();
 }
 
+void SdlRenderBackend::CountCall(SDL_Texture* texture, SDL_BlendMode mode) {
+  if (texture != statsTexture_) ++stats_.textureChanges;
+  if (mode != statsMode_) ++stats_.blendChanges;
+  statsTexture_ = texture;
+  statsMode_ = mode;
+}
+
 void SdlRenderBackend::BeginScene() {
   SDL_Renderer* r = Renderer();
   if (r == nullptr) return;
   Flush();
+  // Pictures read since the last frame go onto their sheets before anything is drawn.
+  PlaceAllWaiting();
+  stats_ = {};
+  statsTexture_ = nullptr;
+  statsMode_ = SDL_BLENDMODE_INVALID;
+  inScene_ = true;
   // The bars beside a letterboxed picture are outside anything the game draws.
   if (Letterboxed(r)) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -121,6 +272,7 @@ void SdlRenderBackend::Clear(Color color) {
   SDL_Renderer* r = Renderer();
   if (r == nullptr) return;
   Flush();
+  ++stats_.clears;
   SetDrawColor(r, color);
   if (!Letterboxed(r)) {
     SDL_RenderClear(r);
@@ -152,39 +304,68 @@ void SdlRenderBackend::DrawTriangles(TextureId texture, const Vertex* vertices, 
   if (r == nullptr || vertices == nullptr || count == 0) return;
   const SDL_BlendMode mode = ModeFor(r, blend);
   // Filtering only matters for a texture; untextured triangles all batch together.
+  uint32_t sheet = 0;
   bool linear = false;
+  const Texture* place = nullptr;
   if (texture != 0) {
-    if (textures_.find(texture) == textures_.end()) return;
+    sheet = SheetOf(texture);
+    if (sheet == 0) return;
+    place = &textures_.at(texture);
     linear = antialias;
   }
-  if (!batch_.empty() && (texture != batchTexture_ || mode != batchMode_ || linear != batchLinear_)) Flush();
-  batchTexture_ = texture;
+  FlushPoints();
+  if (!batch_.empty() && (sheet != batchSheet_ || mode != batchMode_ || linear != batchLinear_)) FlushTriangles();
+  batchSheet_ = sheet;
   batchMode_ = mode;
   batchLinear_ = linear;
+  const Sheet* on = sheet != 0 ? &sheets_.at(sheet) : nullptr;
+  if (on == nullptr || !on->shared) {
+    for (size_t i = 0; i < count; ++i) {
+      const Vertex& v = vertices[i];
+      batch_.push_back(SDL_Vertex{{v.x, v.y}, ToSdlColor(v.color), {v.u, v.v}});
+    }
+    return;
+  }
+  // From the picture's own 0..1 to its place on the sheet.
+  const double sw = on->width, sh = on->height;
   for (size_t i = 0; i < count; ++i) {
     const Vertex& v = vertices[i];
-    batch_.push_back(SDL_Vertex{{v.x, v.y}, ToSdlColor(v.color), {v.u, v.v}});
+    const auto u = static_cast<float>((place->x + static_cast<double>(v.u) * place->w) / sw);
+    const auto t = static_cast<float>((place->y + static_cast<double>(v.v) * place->h) / sh);
+    batch_.push_back(SDL_Vertex{{v.x, v.y}, ToSdlColor(v.color), {u, t}});
   }
 }
 
 void SdlRenderBackend::Flush() {
+  FlushTriangles();
+  FlushPoints();
+}
+
+void SdlRenderBackend::FlushTriangles() {
   if (batch_.empty()) return;
   SDL_Renderer* r = window_.Renderer();
   if (r != nullptr) {
     SDL_Texture* tex = nullptr;
-    if (batchTexture_ != 0) {
-      // The texture's filtering and blend mode are taken when the draw is queued.
-      Texture& t = textures_.at(batchTexture_);
+    if (batchSheet_ != 0) {
+      Sheet& t = sheets_.at(batchSheet_);
       tex = t.texture;
       if (t.linear != batchLinear_) {
+        // SDL sets a texture's filtering at once, not when its queued draws run: those drawn with
+        // the old filtering go to the driver first.
+        SDL_RenderFlush(r);
         SDL_SetTextureScaleMode(tex, batchLinear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         t.linear = batchLinear_;
+        ++stats_.filterChanges;
       }
+      // The blend mode is taken when the draw is queued.
       SDL_SetTextureBlendMode(tex, batchMode_);
     } else {
       SDL_SetRenderDrawBlendMode(r, batchMode_);
     }
     SDL_RenderGeometry(r, tex, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+    ++stats_.geometryCalls;
+    stats_.triangles += static_cast<uint32_t>(batch_.size() / 3);
+    CountCall(tex, batchMode_);
   }
   batch_.clear();
 }
@@ -194,25 +375,44 @@ void SdlRenderBackend::DrawLines(const Point* ends, size_t count, Color color, u
   if (r == nullptr || ends == nullptr) return;
   Flush();
   SetDrawColor(r, color);
-  SDL_SetRenderDrawBlendMode(r, ModeFor(r, blend));
-  for (size_t i = 0; i + 1 < count; i += 2) SDL_RenderDrawLine(r, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y);
+  const SDL_BlendMode mode = ModeFor(r, blend);
+  SDL_SetRenderDrawBlendMode(r, mode);
+  for (size_t i = 0; i + 1 < count; i += 2) {
+    SDL_RenderDrawLine(r, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y);
+    ++stats_.lineCalls;
+    CountCall(nullptr, mode);
+  }
 }
 
 void SdlRenderBackend::DrawPoints(const Point* points, size_t count, Color color, uint32_t blend) {
   SDL_Renderer* r = Renderer();
   if (r == nullptr || points == nullptr || count == 0) return;
-  Flush();
-  SetDrawColor(r, color);
-  SDL_SetRenderDrawBlendMode(r, ModeFor(r, blend));
-  pointScratch_.resize(count);
-  for (size_t i = 0; i < count; ++i) pointScratch_[i] = SDL_Point{points[i].x, points[i].y};
-  SDL_RenderDrawPoints(r, pointScratch_.data(), static_cast<int>(count));
+  FlushTriangles();
+  // Runs of points of one colour (the radar's shots, one call each) go to SDL as one call.
+  const SDL_BlendMode mode = ModeFor(r, blend);
+  if (!points_.empty() && (color != pointsColor_ || mode != pointsMode_)) FlushPoints();
+  pointsColor_ = color;
+  pointsMode_ = mode;
+  for (size_t i = 0; i < count; ++i) points_.push_back(SDL_Point{points[i].x, points[i].y});
+}
+
+void SdlRenderBackend::FlushPoints() {
+  if (points_.empty()) return;
+  if (SDL_Renderer* r = window_.Renderer()) {
+    SetDrawColor(r, pointsColor_);
+    SDL_SetRenderDrawBlendMode(r, pointsMode_);
+    SDL_RenderDrawPoints(r, points_.data(), static_cast<int>(points_.size()));
+    ++stats_.pointCalls;
+    CountCall(nullptr, pointsMode_);
+  }
+  points_.clear();
 }
 
 void SdlRenderBackend::SetClip(const ClipRect* rect) {
   SDL_Renderer* r = Renderer();
   if (r == nullptr) return;
   Flush();
+  ++stats_.clipChanges;
   // In the picture's logical pixels: the renderer scales the rectangle with everything else.
   if (rect == nullptr) {
     SDL_RenderSetClipRect(r, nullptr);
@@ -258,6 +458,8 @@ void SdlRenderBackend::Present() {
   Flush();
   if (keepFrames_) CaptureFrame(r);
   SDL_RenderPresent(r);
+  lastStats_ = stats_;
+  inScene_ = false;
 }
 
 bool SdlRenderBackend::ReadLastFrame(int& width, int& height, std::vector<uint32_t>& argb) {

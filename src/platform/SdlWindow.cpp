@@ -50,6 +50,9 @@ bool SdlWindow::Open(const SdlWindowOptions& options) {
     desktop_ = {dm.w, dm.h, static_cast<int>(SDL_BITSPERPIXEL(dm.format)), dm.refresh_rate};
   }
 
+  // The picture is flat: a depth buffer would only take memory and, under a software GL, keep the
+  // rasteriser off its fast paths for flat pictures.
+  if (!EnvFlag("ORBANE_GL_DEPTH")) SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   fullscreen_ = options.fullscreen;
   // The desktop keeps its own mode: full screen is a borderless window over it.
   const Uint32 flags = SDL_WINDOW_SHOWN | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

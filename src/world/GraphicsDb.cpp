@@ -253,8 +253,9 @@ int32_t LoadImage(Image& image, const TextureDatabase& db, const GamePaths& path
   const size_t texturePixels = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height);
   Image made;
   for (int t = 0; t < pixels.textureCount; ++t) {
+    // A database's pictures are read together (start-up, a mission start), so they may share textures.
     const TextureId id = surface.CreateTexture(pixels.width, pixels.height, format,
-                                               pixels.argb.data() + static_cast<size_t>(t) * texturePixels);
+                                               pixels.argb.data() + static_cast<size_t>(t) * texturePixels, db.fileName);
     if (id == 0) {
       surface.ReleaseImage(made);
       return vtd::kTextureCreateFailed;

@@ -265,6 +265,114 @@ TEST_F(DisplaySdlRender, FramesAreKeptOnlyWhenAskedAndMakeAScreenshot) {
   EXPECT_EQ(backend.TextureCount(), before - 1);
 }
 
+// Points are gathered into runs of one colour; what is drawn later still lands on top.
+TEST_F(DisplaySdlRender, PointsKeepTheirPlaceAmongOtherDrawing) {
+  const uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u, blue = 0xFF0000FFu;
+  surface.BeginFrame();
+  surface.ClearScreen(0xFF000000);
+  surface.DrawPoints({{5, 5}, {6, 5}}, 0xFF0000FF, blend::kOpaque);  // red
+  surface.DrawPoints({{7, 5}}, 0xFF0000FF, blend::kOpaque);
+  surface.DrawPoints({{6, 5}}, 0xFF00FF00, blend::kOpaque);          // green over red
+  surface.FillRect(7, 5, 1, 1, 0xFFFF0000, blend::kOpaque);          // blue over red
+  surface.DrawPoints({{8, 5}}, 0xFF00FF00, blend::kOpaque);
+  surface.EndFrame();
+  surface.PresentFrame();
+  std::vector<uint32_t> f = Frame();
+  EXPECT_EQ(At(f, 5, 5), red);
+  EXPECT_EQ(At(f, 6, 5), green);
+  EXPECT_EQ(At(f, 7, 5), blue);
+  EXPECT_EQ(At(f, 8, 5), green);
+  EXPECT_EQ(backend.LastFrameStats().pointCalls, 3u);
+}
+
+// Pictures of one group share a sheet, yet draw exactly as pictures of their own would: no
+// neighbour bleeds in at an edge, filtered or not, and a picture drawn smooth does not make the
+// others on its sheet smooth. One read after the frame began is placed when it is first drawn.
+TEST_F(DisplaySdlRender, PicturesOfAGroupShareASheetAndDrawAsTheirOwn) {
+  // Hard edges everywhere, so that a wrong texel or a bleeding neighbour shows.
+  auto checker = [](int w, int h, uint32_t a, uint32_t b) {
+    std::vector<uint32_t> px(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) px[static_cast<size_t>(y * w + x)] = (x + y) % 2 ? a : b;
+    return px;
+  };
+  const std::vector<uint32_t> pa = checker(4, 4, 0xFFFF0000u, 0xFF0000FFu);
+  const std::vector<uint32_t> pb = checker(2, 3, 0xFF00FF00u, 0x80FFFFFFu);
+  const std::vector<uint32_t> pc = checker(5, 1, 0xFFFFFF00u, 0x00000000u);
+  auto make = [&](int w, int h, const std::vector<uint32_t>& px, std::string_view group) {
+    Image im;
+    im.format = kFormatA8R8G8B8;
+    im.width = im.patternWidth = w;
+    im.height = im.patternHeight = h;
+    im.patternsPerRow = im.patternRows = im.patternsPerTexture = im.patternCount = 1;
+    im.textures = {surface.CreateTexture(w, h, im.format, px.data(), group)};
+    EXPECT_NE(im.textures[0], 0u);
+    im.loaded = true;
+    return im;
+  };
+  auto scene = [&](std::string_view group) {
+    Image a = make(4, 4, pa, group), b = make(2, 3, pb, group);
+    surface.BeginFrame();
+    Image c = make(5, 1, pc, group);  // read in the middle of a frame
+    surface.ClearScreen(0xFF203040);
+    surface.DrawImageScaled(a, 10, 10, 8 * 256, 0, blend::kOpaque);
+    surface.SetAntialias(true);
+    surface.DrawImageScaled(b, 60, 10, 8 * 256, 0, blend::kAlpha);
+    surface.DrawImageRotated(a, 150, 60, 37, 6 * 256, 0, blend::kAlpha);
+    surface.SetAntialias(false);
+    surface.DrawImageRotated(a, 220, 60, 64, 5 * 256, 0, blend::kAlpha);
+    surface.DrawImageRotated(b, 60, 120, 21, 9 * 256, 0, blend::kAlpha);
+    surface.DrawImageScaled(c, 100, 180, 7 * 256, 0, blend::kAlpha);
+    surface.EndFrame();
+    surface.PresentFrame();
+    surface.ReleaseImage(a);
+    surface.ReleaseImage(b);
+    surface.ReleaseImage(c);
+    return Frame();
+  };
+  const size_t sheetsBefore = backend.SheetCount();
+  const std::vector<uint32_t> own = scene({});
+  const std::vector<uint32_t> shared = scene("GRAPHICS\\Test.vtd");
+  EXPECT_EQ(backend.SheetCount(), sheetsBefore) << "a sheet outlived its pictures";
+  ASSERT_EQ(own.size(), shared.size());
+  // Filtered pixels may round their weights a step apart; a wrong texel is far more than that.
+  int wrong = 0;
+  for (size_t i = 0; i < own.size(); ++i) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int d = static_cast<int>((own[i] >> shift) & 0xFF) - static_cast<int>((shared[i] >> shift) & 0xFF);
+      if (std::abs(d) > 2) {
+        if (++wrong <= 5) ADD_FAILURE() << "pixel " << i % kW << "," << i / kW << std::hex << " own " << own[i]
+                                        << " shared " << shared[i];
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(DisplaySdlRender, AGroupsPicturesDrawInOneCall) {
+  std::vector<Image> pictures;
+  for (int i = 0; i < 20; ++i) {
+    const std::vector<uint32_t> px(static_cast<size_t>((8 + i) * 8), 0xFF000000u | static_cast<uint32_t>(i * 12));
+    Image im;
+    im.format = kFormatA8R8G8B8;
+    im.width = im.patternWidth = 8 + i;
+    im.height = im.patternHeight = 8;
+    im.patternsPerRow = im.patternRows = im.patternsPerTexture = im.patternCount = 1;
+    im.textures = {surface.CreateTexture(8 + i, 8, im.format, px.data(), "GRAPHICS\\Terrain1.vtd")};
+    im.loaded = true;
+    pictures.push_back(im);
+  }
+  surface.BeginFrame();
+  surface.ClearScreen(0xFF000000);
+  for (int i = 0; i < 20; ++i) surface.DrawImageScaled(pictures[static_cast<size_t>(i)], 12 * i, 10 * i, 300, 0, 0);
+  surface.EndFrame();
+  surface.PresentFrame();
+  EXPECT_EQ(backend.LastFrameStats().geometryCalls, 1u);
+  EXPECT_EQ(backend.LastFrameStats().uploads, 0u) << "read before the frame, placed before it too";
+  for (Image& im : pictures) surface.ReleaseImage(im);
+}
+
 // Full screen keeps the desktop's mode and letterboxes the picture; a kept frame is still the
 // logical picture, without the bars.
 TEST(DisplaySdlWindow, FullScreenLetterboxesAndKeepsTheLogicalPicture) {
