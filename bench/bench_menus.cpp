@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 
+#include "pilot/BuildPaths.h"
 #include "shell/Briefings.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"

@@ -10,6 +10,7 @@
 #include "databuild/DataBuild.h"
 #include "entities/Effects.h"
 #include "entities/Projectiles.h"
+#include "pilot/BuildPaths.h"
 #include "platform/Files.h"
 #include "platform/ScriptedInput.h"
 #include "shell/FrameLoop.h"

@@ -12,6 +12,7 @@
 #include "BattleScene.h"
 #include "entities/Effects.h"
 #include "entities/Projectiles.h"
+#include "pilot/BuildPaths.h"
 #include "platform/Clock.h"
 #include "platform/Graphics.h"
 #include "platform/ScriptedInput.h"

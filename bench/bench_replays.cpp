@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "pilot/BuildPaths.h"
 #include "pilot/Replays.h"
 #include "shell/HeadlessRun.h"
 #include "world/MissionStart.h"
@@ -30,7 +31,7 @@ void BM_Replay(benchmark::State& state, const fs::path& file) {
   text << in.rdbuf();
   const pilot::Replay replay = pilot::ParseReplay(text.str(), file.string());
   double start = 0, total = 0, worst = 0;
-  uint64_t frames = 0;
+  uint64_t frames = 0, worstFrame = 0;
   int outcome = 0;
   for (auto _ : state) {
     const pilot::ScratchTree tree(ORBANE_GAME_DIR);
@@ -44,13 +45,16 @@ void BM_Replay(benchmark::State& state, const fs::path& file) {
     start = ThreadCpuMs() - t0;
     const uint64_t last = run.input().LastScheduledFrame() + 1;
     total = worst = 0;
-    frames = 0;
+    frames = worstFrame = 0;
     while (run.frame() < last) {
       t0 = ThreadCpuMs();
       if (!run.Frame()) break;
       const double spent = ThreadCpuMs() - t0;
       total += spent;
-      worst = std::max(worst, spent);
+      if (spent > worst) {
+        worst = spent;
+        worstFrame = frames;
+      }
       ++frames;
     }
     outcome = run.game().mission.MissionOutcome;
@@ -58,6 +62,8 @@ void BM_Replay(benchmark::State& state, const fs::path& file) {
   state.counters["start_ms"] = start;
   state.counters["frame_mean_ms"] = frames != 0 ? total / static_cast<double>(frames) : 0.0;
   state.counters["frame_worst_ms"] = worst;
+  // Counted from the mission start, so that a spike can be found again in the replay.
+  state.counters["worst_frame"] = static_cast<double>(worstFrame);
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["won"] = outcome == 1 ? 1 : 0;
 }

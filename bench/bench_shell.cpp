@@ -2,6 +2,7 @@
 // pictures (the headless drawing path every test and acceptance run goes through).
 #include <benchmark/benchmark.h>
 
+#include "pilot/BuildPaths.h"
 #include "platform/ScriptedInput.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"

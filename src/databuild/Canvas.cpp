@@ -326,18 +326,27 @@ AgfPixels PackPatterns(const std::vector<Canvas>& patterns, int perRow) {
 
 namespace orbane {
 
-void WritePng(const AgfPixels& image, const std::filesystem::path& file) {
+namespace {
+
+void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + length);
+}
+
+void FlushNothing(png_structp) {}
+
+}  // namespace
+
+std::vector<uint8_t> EncodePng(const AgfPixels& image) {
   const int w = image.width, h = image.height * image.textureCount;
-  FILE* f = std::fopen(file.string().c_str(), "wb");
-  if (!f) throw GameError("cannot write " + file.string());
+  std::vector<uint8_t> bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    throw GameError("cannot write " + file.string());
+    throw GameError("cannot encode a PNG picture");
   }
-  png_init_io(png, f);
+  png_set_write_fn(png, &bytes, AppendToVector, FlushNothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGBA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -354,7 +363,15 @@ void WritePng(const AgfPixels& image, const std::filesystem::path& file) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(f) != 0) throw GameError("cannot write " + file.string());
+  return bytes;
+}
+
+void WritePng(const AgfPixels& image, const std::filesystem::path& file) {
+  const std::vector<uint8_t> bytes = EncodePng(image);
+  FILE* f = std::fopen(file.string().c_str(), "wb");
+  if (!f) throw GameError("cannot write " + file.string());
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0 || !written) throw GameError("cannot write " + file.string());
 }
 
 }  // namespace orbane

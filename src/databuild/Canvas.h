@@ -96,8 +96,10 @@ AgfPixels PackPatterns(const std::vector<Canvas>& patterns, int perRow);
 
 namespace orbane {
 
-// Writes every texture of the image below one another as an RGBA PNG, for looking at the art.
-// Throws GameError when the file cannot be written.
+// Every texture of the image below one another as an RGBA PNG.
+std::vector<uint8_t> EncodePng(const AgfPixels& image);
+// Writes EncodePng's bytes to file, for looking at the art. Throws GameError when the file cannot
+// be written.
 void WritePng(const AgfPixels& image, const std::filesystem::path& file);
 
 }  // namespace orbane

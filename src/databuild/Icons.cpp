@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "databuild/DataFiles.h"
 #include "databuild/InterfaceArtParts.h"
 #include "platform/Errors.h"
 
@@ -57,10 +58,8 @@ void BuildIcons(const std::filesystem::path& out) {
   for (const int size : kIconSizes) {
     const std::string name = std::to_string(size) + "x" + std::to_string(size);
     const std::filesystem::path dir = out / "icons" / "hicolor" / name / "apps";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) throw GameError("cannot create " + dir.string() + ": " + ec.message());
-    WritePng(DrawIcon(size).ToAgf(), dir / "orbane.png");
+    MakeDataDirectory(dir);
+    WriteDataFile(dir / "orbane.png", EncodePng(DrawIcon(size).ToAgf()));
   }
 }
 

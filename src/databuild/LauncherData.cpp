@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "databuild/DataFiles.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -334,25 +335,28 @@ std::vector<uint8_t> RenderLauncherArt(int& width, int& height) {
   return rgb;
 }
 
+fs::path ReadmeBesideContent(const fs::path& content) {
+  fs::path repo = content.lexically_normal();
+  if (repo.filename().empty()) repo = repo.parent_path();
+  return repo.parent_path() / "README.md";
+}
+
 void BuildLauncherData(const fs::path& content, const fs::path& out) {
   const fs::path dir = out / "Launcher";
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) throw GameError("cannot create " + dir.string() + ": " + ec.message());
+  MakeDataDirectory(dir);
 
   std::vector<std::string> lines = ReadTextLines(content / "launcher" / "Launcher.ini");
   if (!lines.empty() && lines[0].rfind("\xEF\xBB\xBF", 0) == 0) lines[0].erase(0, 3);
   for (std::string& line : lines) line = Utf8ToCp1250(line);
-  WriteTextLines(dir / "Launcher.ini", lines);
+  WriteDataLines(dir / "Launcher.ini", lines);
 
   int w = 0, h = 0;
   const std::vector<uint8_t> rgb = RenderLauncherArt(w, h);
-  WriteBinaryFile(dir / "Launcher.jpg", EncodeJpeg(w, h, rgb, 90));
+  WriteDataFile(dir / "Launcher.jpg", EncodeJpeg(w, h, rgb, 90));
 
-  fs::path repo = content.lexically_normal();
-  if (repo.filename().empty()) repo = repo.parent_path();
-  const fs::path readme = repo.parent_path() / "README.md";
-  if (fs::is_regular_file(readme, ec)) WriteBinaryFile(out / "README.txt", ReadBinaryFile(readme));
+  const fs::path readme = ReadmeBesideContent(content);
+  std::error_code ec;
+  if (fs::is_regular_file(readme, ec)) WriteDataFile(out / "README.txt", ReadBinaryFile(readme));
 }
 
 }  // namespace orbane

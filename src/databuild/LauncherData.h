@@ -10,6 +10,8 @@ namespace orbane {
 // here). The repository's README.md, when there is one beside content, becomes out/README.txt for
 // the launcher's "Read me" button. Throws GameError naming the file on failure.
 void BuildLauncherData(const std::filesystem::path& content, const std::filesystem::path& out);
+// The repository's README.md: the file beside the content folder.
+std::filesystem::path ReadmeBesideContent(const std::filesystem::path& content);
 
 // The launcher picture, 339 x 480 RGB (3 bytes a pixel, rows top to bottom).
 std::vector<uint8_t> RenderLauncherArt(int& width, int& height);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "databuild/DataFiles.h"
 #include "platform/Files.h"
 
 namespace orbane {
@@ -101,7 +102,7 @@ std::vector<uint8_t> EncodeMidiSong(const MidiSong& song) {
 }
 
 void WriteMidiSong(const std::filesystem::path& file, const MidiSong& song) {
-  WriteBinaryFile(file, EncodeMidiSong(song));
+  WriteDataFile(file, EncodeMidiSong(song));
 }
 
 }  // namespace orbane

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "databuild/DataFiles.h"
 #include "databuild/MapBuilder.h"
 #include "entities/WorldLists.h"
 #include "platform/Cp1250.h"
@@ -511,13 +512,13 @@ void BuildMissions(const fs::path& content, const fs::path& out) {
     }
   }
 
-  fs::create_directories(out / "MISSIONS");
+  MakeDataDirectory(out / "MISSIONS");
   std::map<int, std::set<int32_t>> idsByFile;
   std::map<int, EntityFileData> entityData;
   for (const auto& [k, file] : entitySources) {
     const EntityFileData& data = entityData[k] = CompileEntityFile(ParseJsonFile(file), templates, file.string());
     for (const TVehicle& v : data.entities) idsByFile[k].insert(v.Id);
-    WriteBinaryFile(out / "MISSIONS" / ("Mission" + std::to_string(k) + ".ent"), WriteEntityFile(data));
+    WriteDataFile(out / "MISSIONS" / ("Mission" + std::to_string(k) + ".ent"), WriteEntityFile(data));
   }
   {
     std::map<int, const EntityFileData*> files;
@@ -562,13 +563,10 @@ void BuildMissions(const fs::path& content, const fs::path& out) {
       CheckRequirements(content, *mission.requirements);
     }
     const std::string stem = "Mission" + std::to_string(m);
-    WriteBinaryFile(out / "MISSIONS" / (stem + ".ech"), WriteMissionFile(mission.header, mission.mapBlock));
-    const fs::path ebj = out / "MISSIONS" / (stem + ".ebj");
-    if (mission.objectives.empty()) {
-      fs::remove(ebj);  // no objectives: the game reads none when the file is missing
-    } else {
-      WriteTextLines(ebj, mission.objectives);
-    }
+    WriteDataFile(out / "MISSIONS" / (stem + ".ech"), WriteMissionFile(mission.header, mission.mapBlock));
+    // Without objectives there is no file (the game then reads none); the objectives may come from
+    // the mission texts instead, and a file left from an earlier build is the manifests' to remove.
+    if (!mission.objectives.empty()) WriteDataLines(out / "MISSIONS" / (stem + ".ebj"), mission.objectives);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "databuild/DataFiles.h"
 #include "databuild/TextData.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -66,7 +67,7 @@ void BuildMissionTexts(const fs::path& content, const fs::path& out) {
   const fs::path dir = content / "missions" / "texts";
   if (!fs::exists(dir)) return;
   const std::regex talkName(R"(Mission([1-9][0-9]?[a-z]?)\.tlk)"), objectivesName(R"(Mission([1-9][0-9]?)\.ebj)");
-  fs::create_directories(out / "MISSIONS");
+  MakeDataDirectory(out / "MISSIONS");
   for (const auto& item : fs::directory_iterator(dir)) {
     const std::string name = item.path().filename().string();
     const std::string source = item.path().string();
@@ -81,7 +82,7 @@ void BuildMissionTexts(const fs::path& content, const fs::path& out) {
     } else {
       throw GameError(source + ": not a mission text (Mission<n>.tlk, Mission<m>.ebj)");
     }
-    WriteTextLines(out / "MISSIONS" / name, lines);
+    WriteDataLines(out / "MISSIONS" / name, lines);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "databuild/DataFiles.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
@@ -862,9 +863,7 @@ void BuildMusic(const fs::path& out) {
       if (bs == std::string::npos) break;
       start = bs + 1;
     }
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    if (ec) throw GameError("Cannot create " + file.parent_path().string() + ": " + ec.message());
+    MakeDataDirectory(file.parent_path());
     WriteMidiSong(file, p.song);
   }
 }

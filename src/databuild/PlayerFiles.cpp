@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "databuild/DataFiles.h"
 #include "databuild/TextData.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -20,7 +21,7 @@ std::vector<std::string> DefaultControlsLines() {
 
 void BuildPlayerFiles(const std::filesystem::path& content, const std::filesystem::path& out) {
   const GamePaths paths(out);
-  std::filesystem::create_directories(out / "DATA");
+  MakeDataDirectory(out / "DATA");
   const std::filesystem::path source = content / "data" / "Pilots.txt";
   const std::vector<uint8_t> bytes = ReadBinaryFile(source);
   std::vector<std::string> lines =
@@ -30,8 +31,8 @@ void BuildPlayerFiles(const std::filesystem::path& content, const std::filesyste
   if (pilots.size() != lines.size() ||
       !std::all_of(pilots.begin(), pilots.end(), [](const std::string& p) { return ProgressOf(p) >= 1; }))
     throw GameError(source.string() + ": every line must be a pilot: a code character and a name");
-  WriteTextLines(paths.Resolve("DATA\\Pilots.dat"), pilots);
-  WriteTextLines(paths.Resolve("DATA\\Controls.dat"), DefaultControlsLines());
+  WriteDataLines(paths.Resolve("DATA\\Pilots.dat"), pilots);
+  WriteDataLines(paths.Resolve("DATA\\Controls.dat"), DefaultControlsLines());
 }
 
 }  // namespace orbane

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "databuild/Canvas.h"
+#include "databuild/DataFiles.h"
 #include "databuild/LauncherData.h"
 #include "databuild/MusicComposer.h"
 #include "platform/Errors.h"
@@ -72,15 +73,16 @@ std::vector<uint8_t> RenderEarthPicture() {
 
 void BuildRewardData(const fs::path& out) {
   const GamePaths paths(out);
-  for (const char* dir : {"DATA/Bonus", "Bonus", "HTML"}) {
-    std::error_code ec;
-    fs::create_directories(out / dir, ec);
-    if (ec) throw GameError("cannot create " + (out / dir).string() + ": " + ec.message());
-  }
-  for (const auto& [path, bytes] : BonusTrackFiles()) WriteBinaryFile(paths.Resolve(path), bytes);
-  WriteBinaryFile(paths.Resolve("DATA\\EData\\_Earth2731.jpg"), RenderEarthPicture());
-  // A fresh installation has the pages of the first mission already.
-  ExportEncyclopedia(paths, 0);
+  for (const char* dir : {"DATA/Bonus", "Bonus", "HTML"}) MakeDataDirectory(out / dir);
+  for (const auto& [path, bytes] : BonusTrackFiles()) WriteDataFile(paths.Resolve(path), bytes);
+  WriteDataFile(paths.Resolve("DATA\\EData\\_Earth2731.jpg"), RenderEarthPicture());
+  // A fresh installation has the pages of the first mission already, as the game exports them.
+  for (size_t t = 0; t < kEncyclopediaTopics.size(); ++t)
+    for (std::string_view language : kEncyclopediaLanguages) {
+      const std::string base = std::string(kEncyclopediaTopics[t]) + " " + std::string(language);
+      const std::vector<std::string> source = ReadTextLines(paths.Resolve("DATA\\EData\\" + base + ".eht"));
+      WriteDataLines(paths.WritePath("HTML\\" + base + ".htm"), EncyclopediaPage(source, EncyclopediaEntries(t, 0)));
+    }
 }
 
 }  // namespace orbane

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "audio/WaveList.h"
+#include "databuild/BuildPool.h"
+#include "databuild/DataFiles.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 
@@ -1108,12 +1110,12 @@ std::vector<uint8_t> EncodeWav16(const SynthSound& sound) {
 
 void BuildSounds(const std::filesystem::path& out) {
   const std::filesystem::path dir = out / "SOUNDS";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) throw GameError("Cannot create " + dir.string() + ": " + ec.message());
-  for (const WaveListEntry& e : WaveListTable()) {
-    WriteBinaryFile(dir / (std::string(e.name) + ".wav"), EncodeWav16(SynthesiseSound(e.position)));
-  }
+  MakeDataDirectory(dir);
+  // Every sound is made from its own seed: they can be made side by side.
+  const auto& table = WaveListTable();
+  std::vector<std::vector<uint8_t>> wavs(table.size());
+  ParallelFor(table.size(), [&](size_t i) { wavs[i] = EncodeWav16(SynthesiseSound(table[i].position)); });
+  for (size_t i = 0; i < table.size(); ++i) WriteDataFile(dir / (std::string(table[i].name) + ".wav"), wavs[i]);
 }
 
 }  // namespace orbane

@@ -1,8 +1,9 @@
 #include "databuild/TerrainSets.h"
 
 #include <fstream>
-#include <thread>
 
+#include "databuild/BuildPool.h"
+#include "databuild/DataFiles.h"
 #include "databuild/VtdWriter.h"
 #include "platform/Errors.h"
 
@@ -35,30 +36,25 @@ TerrainSetData BuildTerrainSet(const TerrainLook& look) {
   set.look = look;
   set.defs.resize(cat.size());
   set.pictures.resize(cat.size());
-  // Tiles are independent of each other; two workers halve the build on the machines we have.
-  auto work = [&](size_t first, size_t step) {
-    for (size_t i = first; i < cat.size(); i += step) {
-      BuiltTile t = BuildTile(look, cat[i]);
-      set.defs[i] = t.def;
-      set.pictures[i] = std::move(t.picture);
-    }
-  };
-  std::thread other(work, 1, 2);
-  work(0, 2);
-  other.join();
+  // Tiles are independent of each other.
+  ParallelFor(cat.size(), [&](size_t i) {
+    BuiltTile t = BuildTile(look, cat[i]);
+    set.defs[i] = t.def;
+    set.pictures[i] = std::move(t.picture);
+  });
   return set;
 }
 
 void BuildTerrainSets(const fs::path& content, const fs::path& out) {
-  fs::create_directories(out / "DATA");
-  fs::create_directories(out / "GRAPHICS");
+  MakeDataDirectory(out / "DATA");
+  MakeDataDirectory(out / "GRAPHICS");
   for (const TerrainLook& look : LoadTerrainLooks(content)) {
     TerrainSetData set = BuildTerrainSet(look);
     VtdWriter vtd;
     for (size_t i = 0; i < set.pictures.size(); ++i) vtd.AddImage("Deska" + std::to_string(i + 1), set.pictures[i]);
     std::string t = std::to_string(look.number);
     vtd.WriteFile(out / "GRAPHICS" / ("Terrain" + t + ".vtd"));
-    WriteBinaryFile(out / "DATA" / ("Terrain" + t + ".ehm"), EncodeTileDefs(set.defs));
+    WriteDataFile(out / "DATA" / ("Terrain" + t + ".ehm"), EncodeTileDefs(set.defs));
   }
 }
 

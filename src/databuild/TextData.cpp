@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "databuild/DataFiles.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -57,7 +58,7 @@ std::vector<std::string> ConvertUtf8Lines(std::string_view utf8, const std::stri
 
 void ConvertTextFile(const fs::path& source, const fs::path& target) {
   const std::vector<uint8_t> bytes = ReadBinaryFile(source);
-  WriteTextLines(target, ConvertUtf8Lines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+  WriteDataLines(target, ConvertUtf8Lines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                                           source.string()));
 }
 
@@ -75,12 +76,10 @@ std::vector<std::string> DefaultSettingsLines() { return {"1", "800", "600", "32
 
 void BuildTextData(const fs::path& content, const fs::path& out) {
   const GamePaths paths(out);
-  WriteTextLines(paths.Resolve("DATA\\Settings.dat"), DefaultSettingsLines());
+  WriteDataLines(paths.Resolve("DATA\\Settings.dat"), DefaultSettingsLines());
   const fs::path text = content / "text";
   for (const auto& [source, target] : kTextFiles) ConvertTextFile(text / source, paths.Resolve(target));
-  std::error_code ec;
-  fs::create_directories(paths.Resolve("DATA\\EData"), ec);
-  if (ec) throw GameError("cannot create " + paths.Resolve("DATA\\EData").string() + ": " + ec.message());
+  MakeDataDirectory(paths.Resolve("DATA\\EData"));
   for (std::string_view topic : kEncyclopediaTopics)
     for (std::string_view language : kEncyclopediaLanguages) {
       const std::string name = std::string(topic) + " " + std::string(language) + ".eht";

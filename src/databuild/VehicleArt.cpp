@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "databuild/BuildPool.h"
+#include "databuild/DataFiles.h"
 #include "databuild/InterfaceArtParts.h"
 #include "databuild/VehicleArtParts.h"
 #include "databuild/VtdWriter.h"
@@ -127,20 +129,29 @@ const std::vector<RotorArtInfo>& RotorArtTable() { return TheCatalogue().rotorIn
 
 std::vector<NamedPicture> BuildVehiclePictures() {
   const Catalogue& cat = TheCatalogue();
-  std::vector<NamedPicture> all;
-  for (const BodyArt& art : cat.bodies) {
-    const BodyPatterns p = DrawBody(art);
-    const std::string n = std::to_string(art.info.number);
-    all.push_back({"", "Vehicle" + n, Pack(p.body, art.info.frames)});
-    if (!p.shadow.empty()) all.push_back({"", "VehicleShadow" + n, Pack(art::MasksOf(p.shadow), art.info.frames)});
-    if (!p.wreck.empty()) all.push_back({"", "Trosky" + n, Pack(p.wreck, art.info.wreckFrames)});
-  }
-  for (const RotorArt& art : cat.rotors) {
+  // Every body and rotor is drawn on its own; they are drawn side by side and kept in table order.
+  std::vector<std::vector<NamedPicture>> drawn(cat.bodies.size() + cat.rotors.size());
+  ParallelFor(drawn.size(), [&](size_t i) {
+    std::vector<NamedPicture>& pictures = drawn[i];
+    if (i < cat.bodies.size()) {
+      const BodyArt& art = cat.bodies[i];
+      const BodyPatterns p = DrawBody(art);
+      const std::string n = std::to_string(art.info.number);
+      pictures.push_back({"", "Vehicle" + n, Pack(p.body, art.info.frames)});
+      if (!p.shadow.empty())
+        pictures.push_back({"", "VehicleShadow" + n, Pack(art::MasksOf(p.shadow), art.info.frames)});
+      if (!p.wreck.empty()) pictures.push_back({"", "Trosky" + n, Pack(p.wreck, art.info.wreckFrames)});
+      return;
+    }
+    const RotorArt& art = cat.rotors[i - cat.bodies.size()];
     const RotorPatterns p = DrawRotor(art);
     const std::string m = std::to_string(art.info.number);
-    all.push_back({"", "Rotor" + m, Pack(p.rotor, art.frames)});
-    if (!p.shadow.empty()) all.push_back({"", "RotorShadow" + m, Pack(art::MasksOf(p.shadow), art.frames)});
-  }
+    pictures.push_back({"", "Rotor" + m, Pack(p.rotor, art.frames)});
+    if (!p.shadow.empty()) pictures.push_back({"", "RotorShadow" + m, Pack(art::MasksOf(p.shadow), art.frames)});
+  });
+  std::vector<NamedPicture> all;
+  for (std::vector<NamedPicture>& pictures : drawn)
+    for (NamedPicture& p : pictures) all.push_back(std::move(p));
   // The player's pictures go first, so they always land in the first file; the others follow in
   // table order and open a new file when the current one has grown large.
   std::stable_partition(all.begin(), all.end(), [](const NamedPicture& p) { return IsPlayerPicture(p.name); });
@@ -162,7 +173,7 @@ std::vector<NamedPicture> BuildVehiclePictures() {
 void BuildVehicleArt(const fs::path& /*content*/, const fs::path& out) {
   std::map<std::string, VtdWriter> files;
   for (const NamedPicture& p : BuildVehiclePictures()) files[p.database].AddImage(p.name, p.image);
-  fs::create_directories(out / "GRAPHICS");
+  MakeDataDirectory(out / "GRAPHICS");
   const GamePaths paths(out);
   for (const auto& [db, writer] : files) writer.WriteFile(paths.Resolve(db));
 }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "databuild/DataFiles.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 
@@ -79,6 +80,6 @@ std::vector<uint8_t> VtdWriter::Build() const {
   return out;
 }
 
-void VtdWriter::WriteFile(const std::filesystem::path& file) const { WriteBinaryFile(file, Build()); }
+void VtdWriter::WriteFile(const std::filesystem::path& file) const { WriteDataFile(file, Build()); }
 
 }  // namespace orbane

@@ -17,7 +17,7 @@ constexpr double kMapTileSize = 400.0;
 // Entities whose hit box reaches farther are asked about by every hit box question instead of
 // widening the search of all of them (a few large buildings would otherwise make every question
 // look at a large part of the map).
-constexpr int kWideReach = 1024;
+constexpr int kWideReach = 320;
 // Finding a few entities by Id is cheaper by walking the list than by building the table first.
 constexpr int kFindsBeforeTable = 16;
 
@@ -46,7 +46,10 @@ struct IdSlot {
 // for entities added later, so a question marks the serials of what it found in a bitmap and reads
 // them back in list order without sorting. Activate files the serials cell by cell in one array
 // (over the cells the entities take up); an entity that moves to another cell or is added later
-// is a stray, looked at by every question, until the next Activate.
+// is a stray until the next Activate: its place in that array no longer counts, and each cell it
+// comes to gets a note of it in a chain of its own (a note is only good while the entity is still
+// in that cell). Strays outside the cells of the array are kept in one list, which every question
+// looks at.
 struct EntityGrid::Impl {
   const EntityGrid::List* list = nullptr;
   uint64_t nextSerial = 0;
@@ -56,13 +59,21 @@ struct EntityGrid::Impl {
   std::vector<uint32_t> filed;   // serials, cell by cell
   std::vector<uint32_t> cursor;  // Activate's fill positions
   std::vector<uint8_t> stray;    // by serial: its place in `filed` is out of date
-  std::vector<uint32_t> strays;
+  std::vector<int32_t> cellOf;   // by serial: the cell it is in now
+  struct StrayNote {
+    uint32_t serial;
+    int32_t next;  // the cell's next note, -1 for none
+  };
+  std::vector<StrayNote> notes;
+  std::vector<int32_t> firstNote;  // by cell of the box, -1 for none
+  std::vector<uint32_t> outside;   // strays that went out of the box
   std::vector<SVehicle*> bySerial;  // null for serials no longer in the list
   // By serial, kept up to date while active, so that a question can pass over the entities too
   // far away without reading their records: the position and the hit box reach.
   std::vector<float> posX, posY;
   std::vector<int32_t> reach;
   std::vector<uint64_t> marks;      // one bit per serial, all clear between questions
+  std::vector<uint32_t> few;        // a question's serials as they are found
   std::vector<SVehicle*> wide;
   int smallReach = 0;  // the largest reach of the others
   // The answers of the questions under way, innermost last.
@@ -90,6 +101,7 @@ struct EntityGrid::Impl {
     if (bySerial.size() <= nextSerial) {
       bySerial.resize(nextSerial + 1, nullptr);
       stray.resize(nextSerial + 1, 0);
+      cellOf.resize(nextSerial + 1, 0);
       posX.resize(nextSerial + 1, 0);
       posY.resize(nextSerial + 1, 0);
       reach.resize(nextSerial + 1, 0);
@@ -102,13 +114,23 @@ struct EntityGrid::Impl {
     if (marks.size() * 64 <= nextSerial) marks.resize(nextSerial / 64 + 1, 0);
   }
 
+  bool InBox(int cell) const {
+    const int cx = cell % cellsX - boxX, cy = cell / cellsX - boxY;
+    return cx >= 0 && cx < boxW && cy >= 0 && cy < boxH;
+  }
+  // e has come to the cell GridCell (or was added there) while the grid is up.
   void MakeStray(const SVehicle& e) {
     const auto serial = static_cast<uint32_t>(e.ListSerial);
-    if (stray[serial] != 0) return;
     stray[serial] = 1;
-    strays.push_back(serial);
+    cellOf[serial] = e.GridCell;
+    if (!InBox(e.GridCell)) {
+      outside.push_back(serial);
+      return;
+    }
+    int32_t& first = firstNote[BoxIndex(e.GridCell)];
+    notes.push_back(StrayNote{serial, first});
+    first = static_cast<int32_t>(notes.size() - 1);
   }
-
   void Classify(SVehicle& e) {
     const int reach = Reach(e);
     if (reach > kWideReach)
@@ -144,6 +166,7 @@ struct EntityGrid::Impl {
     for (SVehicle* e : entities) {
       Number(*e);
       e->GridCell = CellOf(*e);
+      cellOf[e->ListSerial] = e->GridCell;
       const int cx = e->GridCell % cellsX, cy = e->GridCell / cellsX;
       x0 = std::min(x0, cx);
       x1 = std::max(x1, cx);
@@ -161,6 +184,9 @@ struct EntityGrid::Impl {
     cursor.assign(start.begin(), start.end() - 1);
     filed.resize(entities.Size());
     for (const SVehicle* e : entities) filed[cursor[BoxIndex(e->GridCell)]++] = static_cast<uint32_t>(e->ListSerial);
+    firstNote.assign(static_cast<size_t>(boxW) * static_cast<size_t>(boxH), -1);
+    notes.clear();
+    outside.clear();
   }
   size_t BoxIndex(int cell) const {
     return static_cast<size_t>(cell / cellsX - boxY) * static_cast<size_t>(boxW) + static_cast<size_t>(cell % cellsX - boxX);
@@ -179,8 +205,8 @@ struct EntityGrid::Impl {
     hi = std::max(hi, word);
   }
 
-  // Every entity filed in the cells of the window x0..x1 by y0..y1 that `keep` (given its serial)
-  // keeps, and the wide ones if asked, in list order.
+  // Every entity that `keep` (given its serial) keeps among those in the cells of the window x0..x1
+  // by y0..y1, and the wide ones if asked, in list order.
   template <typename Keep>
   void Answer(double x0, double y0, double x1, double y1, bool withWide, Keep keep, std::vector<SVehicle*>& out) {
     const int ax0 = Axis(x0, cellsX), ax1 = Axis(x1, cellsX);
@@ -189,7 +215,7 @@ struct EntityGrid::Impl {
       for (SVehicle* e : *list) out.push_back(e);
       return;
     }
-    size_t lo = marks.size(), hi = 0;
+    few.clear();
     const int bx0 = std::max(ax0, boxX), bx1 = std::min(ax1, boxX + boxW - 1);
     const int by0 = std::max(ay0, boxY), by1 = std::min(ay1, boxY + boxH - 1);
     for (int cy = by0; cy <= by1 && bx0 <= bx1; ++cy) {
@@ -197,16 +223,36 @@ struct EntityGrid::Impl {
       const uint32_t from = start[row + static_cast<size_t>(bx0 - boxX)];
       const uint32_t to = start[row + static_cast<size_t>(bx1 - boxX) + 1];
       for (uint32_t i = from; i < to; ++i)
-        if (stray[filed[i]] == 0 && keep(filed[i])) Mark(filed[i], lo, hi);
+        if (stray[filed[i]] == 0 && keep(filed[i])) few.push_back(filed[i]);
+      if (notes.empty()) continue;
+      for (int cx = bx0; cx <= bx1; ++cx) {
+        const int cell = cy * cellsX + cx;
+        for (int32_t n = firstNote[row + static_cast<size_t>(cx - boxX)]; n >= 0;
+             n = notes[static_cast<size_t>(n)].next) {
+          const uint32_t serial = notes[static_cast<size_t>(n)].serial;
+          if (cellOf[serial] == cell && bySerial[serial] != nullptr && keep(serial)) few.push_back(serial);
+        }
+      }
     }
-    for (const uint32_t serial : strays) {
-      const SVehicle* e = bySerial[serial];
-      if (e == nullptr) continue;
-      const int cx = e->GridCell % cellsX, cy = e->GridCell / cellsX;
-      if (cx >= ax0 && cx <= ax1 && cy >= ay0 && cy <= ay1 && keep(serial)) Mark(serial, lo, hi);
+    for (const uint32_t serial : outside) {
+      const int cell = cellOf[serial];
+      const int cx = cell % cellsX, cy = cell / cellsX;
+      if (bySerial[serial] != nullptr && !InBox(cell) && cx >= ax0 && cx <= ax1 && cy >= ay0 && cy <= ay1 &&
+          keep(serial))
+        few.push_back(serial);
     }
     if (withWide)
-      for (const SVehicle* e : wide) Mark(static_cast<uint32_t>(e->ListSerial), lo, hi);
+      for (const SVehicle* e : wide) few.push_back(static_cast<uint32_t>(e->ListSerial));
+    // Into list order: a few are sorted; many are marked in the bitmap and read back from it.
+    if (few.size() * 4 < marks.size()) {
+      std::sort(few.begin(), few.end());
+      few.erase(std::unique(few.begin(), few.end()), few.end());
+      for (const uint32_t serial : few)
+        if (SVehicle* e = bySerial[serial]) out.push_back(e);
+      return;
+    }
+    size_t lo = marks.size(), hi = 0;
+    for (const uint32_t serial : few) Mark(serial, lo, hi);
     for (size_t w = lo; w <= hi && w < marks.size(); ++w) {
       uint64_t bits = marks[w];
       marks[w] = 0;
@@ -282,10 +328,10 @@ void EntityGrid::Activate(const List& list, int mapTilesX, int mapTilesY) {
   g.nextSerial = 0;
   g.bySerial.assign(list.Size() + 1, nullptr);
   g.stray.assign(list.Size() + 1, 0);
+  g.cellOf.assign(list.Size() + 1, 0);
   g.posX.assign(list.Size() + 1, 0);
   g.posY.assign(list.Size() + 1, 0);
   g.reach.assign(list.Size() + 1, 0);
-  g.strays.clear();
   g.marks.assign(list.Size() / 64 + 1, 0);
   g.wide.clear();
   g.smallReach = 0;
@@ -314,6 +360,54 @@ void NearbyEntities::Within(double x, double y, double radius) {
     return !(dx * dx + dy * dy > r2);
   };
   g.Answer(x - rx, y - ry, x + rx, y + ry, false, keep, *found_);
+}
+
+void NearbyEntities::InCone(double x, double y, double radius, double ax, double ay, double bearing,
+                            double halfAngle) {
+  if (!(halfAngle < 90.0)) {
+    Within(x, y, radius);
+    return;
+  }
+  EntityGrid::Impl& g = grid_;
+  const double rx = radius + Slack(x) + Slack(radius), ry = radius + Slack(y) + Slack(radius);
+  const double r = std::max(rx, ry), r2 = r * r;
+  // The cone's edges as unit directions (a heading h points along (sin h, -cos h)); a point lies in
+  // the cone when it is clockwise of the left edge and anticlockwise of the right one, give or
+  // take a margin for the rounding of positions on either side.
+  constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+  const double lx = std::sin((bearing - halfAngle) * kRadiansPerDegree);
+  const double ly = -std::cos((bearing - halfAngle) * kRadiansPerDegree);
+  const double qx = std::sin((bearing + halfAngle) * kRadiansPerDegree);
+  const double qy = -std::cos((bearing + halfAngle) * kRadiansPerDegree);
+  const double margin = Slack(ax) + Slack(ay);
+  const auto clockwiseOfLeft = [&](double px, double py) { return lx * (py - ay) - ly * (px - ax); };
+  const auto anticlockwiseOfRight = [&](double px, double py) { return (px - ax) * qy - (py - ay) * qx; };
+  auto keep = [&](uint32_t s) {
+    const double px = g.posX[s], py = g.posY[s];
+    const double dx = px - x, dy = py - y;
+    return !(dx * dx + dy * dy > r2) && !(clockwiseOfLeft(px, py) < -margin) &&
+           !(anticlockwiseOfRight(px, py) < -margin);
+  };
+  // The window: the disc's square, cut down to the box of the cone's sector (its apex, the ends of
+  // its edges and the points of its arc that stick out furthest).
+  const double reach = r + std::fabs(ax - x) + std::fabs(ay - y) + margin + 1;
+  double wx0 = ax, wx1 = ax, wy0 = ay, wy1 = ay;
+  auto take = [&](double deg) {
+    const double px = ax + reach * std::sin(deg * kRadiansPerDegree);
+    const double py = ay - reach * std::cos(deg * kRadiansPerDegree);
+    wx0 = std::min(wx0, px), wx1 = std::max(wx1, px), wy0 = std::min(wy0, py), wy1 = std::max(wy1, py);
+  };
+  take(bearing - halfAngle);
+  take(bearing + halfAngle);
+  for (int k = -4; k <= 8; ++k)
+    if (bearing - halfAngle < k * 90.0 && k * 90.0 < bearing + halfAngle) take(k * 90.0);
+  wx0 = std::max(wx0 - margin - 1, x - rx), wx1 = std::min(wx1 + margin + 1, x + rx);
+  wy0 = std::max(wy0 - margin - 1, y - ry), wy1 = std::min(wy1 + margin + 1, y + ry);
+  if (!(wx0 <= wx1 && wy0 <= wy1)) {
+    Within(x, y, radius);  // not numbers: the plain question knows what to do
+    return;
+  }
+  g.Answer(wx0, wy0, wx1, wy1, false, keep, *found_);
 }
 
 void NearbyEntities::Reaching(double x0, double y0, double x1, double y1) {

@@ -1,6 +1,7 @@
 // Targets, shots, run-ins and the end of an entity.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "audio/Sound.h"
@@ -60,9 +61,12 @@ Choice ChooseTarget(Game& g, SVehicle& e) {
   Choice c;
   double best = 361;
   const int32_t ex = Round(e.X), ey = Round(e.Y);
+  auto seen = [&](const SVehicle* o) {
+    return o != &e && !(o->Flags & ef::kInactive) && AttacksSide(e, o->Side) &&
+           Distance2(e.X, e.Y, o->X, o->Y) < e.SightRange2;
+  };
   auto consider = [&](SVehicle* o) {
-    if (o == &e || (o->Flags & ef::kInactive) || !AttacksSide(e, o->Side)) return;
-    if (!(Distance2(e.X, e.Y, o->X, o->Y) < e.SightRange2)) return;
+    if (!seen(o)) return;
     const int32_t ox = Round(o->X), oy = Round(o->Y);
     if (e.Graphic != 110 && BearingGapAtLeast(e.Heading, ex, ey, ox, oy, best)) return;
     const float b = BearingTo(ex, ey, ox, oy);
@@ -75,9 +79,43 @@ Choice ChooseTarget(Game& g, SVehicle& e) {
   if (!g.world.entityGrid.Active()) {
     for (SVehicle* o : g.world.entityList) consider(o);
   } else if (e.SightRange2 > 0) {  // with no sight at all no entity is seen
-    NearbyEntities near(g.world.entityGrid);
-    near.Within(e.X, e.Y, std::sqrt(e.SightRange2));
-    for (SVehicle* o : near) consider(o);
+    // The target is the last of a chain, in list order, of ever closer bearings: each one's gap,
+    // rounded to whole degrees, is the bar the next must pass. Its gap is within half a degree of
+    // the closest gap of all, m. Take any whole number G above m + 0.5: a gap of G or more leaves
+    // the bar at G or above, so the entities under G make the same choices in a chain of their own
+    // as among all the others, and the last of them is the target. They lie in a cone of G degrees
+    // either side of the heading, which is searched, widened until it holds an entity whose gap
+    // sets such a G. The rear gun also looks behind, and a heading out of the usual range counts
+    // its gap from elsewhere: those look everywhere.
+    const double range = std::sqrt(e.SightRange2);
+    bool done = false;
+    if (e.Graphic != 110 && e.Heading >= 0 && e.Heading < 360) {
+      double cone = 12;
+      for (int tries = 0; tries < 4 && cone < 60; ++tries) {
+        NearbyEntities ahead(g.world.entityGrid);
+        ahead.InCone(e.X, e.Y, range, ex, ey, e.Heading, cone + 1);
+        float closest = std::numeric_limits<float>::infinity();
+        for (const SVehicle* o : ahead)
+          if (seen(o)) closest = std::min(closest, std::fabs(e.Heading - BearingTo(ex, ey, Round(o->X), Round(o->Y))));
+        if (closest == std::numeric_limits<float>::infinity()) {
+          cone *= 3;
+          continue;
+        }
+        const double bar = std::floor(static_cast<double>(closest) + 0.5) + 1;
+        if (bar > cone) {
+          cone = bar;
+          continue;
+        }
+        for (SVehicle* o : ahead) consider(o);
+        done = true;
+        break;
+      }
+    }
+    if (!done) {
+      NearbyEntities near(g.world.entityGrid);
+      near.Within(e.X, e.Y, range);
+      for (SVehicle* o : near) consider(o);
+    }
   }
   const PlayerState& p = g.player;
   const bool hostile =

@@ -44,6 +44,11 @@ class NearbyEntities {
   // Every entity whose own hit box reach (the sum of its four extents, the square pre-test of
   // every hit box test) may take in a point of the rectangle x0..x1 by y0..y1, and perhaps others.
   void Reaching(double x0, double y0, double x1, double y1);
+  // Every entity whose position lies within `radius` of (x, y) (as Within) and, seen from the
+  // apex (ax, ay), in the cone of directions within `halfAngle` degrees of `bearing` (degrees
+  // clockwise from up), and perhaps others: for a search that only wants what lies ahead. A cone
+  // of 90 degrees or more either side asks as Within does.
+  void InCone(double x, double y, double radius, double ax, double ay, double bearing, double halfAngle);
 
   class Iterator {
    public:

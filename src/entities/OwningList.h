@@ -89,6 +89,31 @@ class OwningList {
     a->*NextLink = after;
   }
 
+  // Takes node out of its place and puts it back right after `after` (a record of the list other
+  // than node), or first when `after` is null: what a run of SwapWithNext would do, in one step.
+  void MoveAfter(T* node, T* after) {
+    if (after == node || node->*PrevLink == after) return;
+    Unlink(node);
+    T* next = after != nullptr ? after->*NextLink : first_;
+    node->*PrevLink = after;
+    node->*NextLink = next;
+    if (after != nullptr) {
+      after->*NextLink = node;
+    } else {
+      first_ = node;
+    }
+    if (next != nullptr) {
+      next->*PrevLink = node;
+    } else {
+      last_ = node;
+    }
+  }
+  // The same, right before `before`, or last when it is null.
+  void MoveBefore(T* node, T* before) {
+    if (before == node || (before != nullptr && before->*PrevLink == node)) return;
+    MoveAfter(node, before != nullptr ? before->*PrevLink : last_);
+  }
+
   // Calls f(T*) for every record from the first to the last. f may remove records and append new
   // ones; an appended record is met when the walk reaches it.
   template <typename F>
@@ -126,6 +151,22 @@ class OwningList {
   Iterator end() const { return Iterator(nullptr); }
 
  private:
+  // Takes node out of the chain, keeping the record.
+  void Unlink(T* node) {
+    T* prev = node->*PrevLink;
+    T* next = node->*NextLink;
+    if (prev != nullptr) {
+      prev->*NextLink = next;
+    } else {
+      first_ = next;
+    }
+    if (next != nullptr) {
+      next->*PrevLink = prev;
+    } else {
+      last_ = prev;
+    }
+  }
+
   struct Cursor {
     T* current = nullptr;
     T* next = nullptr;

@@ -211,17 +211,25 @@ void RemoveDrawEntry(WorldLists& world, DrawEntry* entry) {
   world.drawList.Remove(entry);
 }
 
+// One step of an insertion sort: the entry sinks past its lower neighbours while their keys are
+// higher, or else rises past its higher ones while theirs are lower. The rest of the list is not
+// looked at (keys may change without a resort, so it need not be in order), which makes the place
+// it stops at the first neighbour that holds it, found before it is moved there in one step.
 void ResortDrawEntry(WorldLists& world, DrawEntry* e) {
   if (e == nullptr) return;
   const float key = DrawKey(*e);
-  for (;;) {
-    if (e->Lower != nullptr && DrawKey(*e->Lower) > key) {
-      world.drawList.SwapWithNext(e->Lower);
-    } else if (e->Higher != nullptr && DrawKey(*e->Higher) < key) {
-      world.drawList.SwapWithNext(e);
-    } else {
-      return;
-    }
+  DrawEntry* below = e->Lower;
+  if (below != nullptr && DrawKey(*below) > key) {
+    do below = below->Lower;
+    while (below != nullptr && DrawKey(*below) > key);
+    world.drawList.MoveAfter(e, below);
+    return;
+  }
+  DrawEntry* above = e->Higher;
+  if (above != nullptr && DrawKey(*above) < key) {
+    do above = above->Higher;
+    while (above != nullptr && DrawKey(*above) < key);
+    world.drawList.MoveBefore(e, above);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pilot/BuildPaths.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"
 #include "platform/Errors.h"

@@ -36,6 +36,10 @@ bool HeadlessRun::Frame() {
   Game& game = *game_;
   if (ended_) return false;
   ++frame_;
+  // The device records every call, for tests that hold a device of their own; nothing reads this
+  // one's record across frames, and a whole mission's would grow without end (and stall the frame
+  // that outgrows its room, copying it).
+  sound_.ClearLog();
   rig_.input.BeginFrame(frame_);
   MessagePass(game);
   if (game.shell.Terminating) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "databuild/DbReader.h"
+#include "pilot/BuildPaths.h"
 #include "platform/Files.h"
 
 namespace orbane {

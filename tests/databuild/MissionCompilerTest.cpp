@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "pilot/BuildPaths.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "world/CodeAlphabet.h"

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "databuild/TextData.h"
+#include "pilot/BuildPaths.h"
 #include "platform/Files.h"
 #include "shell/Rewards.h"
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "databuild/MapBuilder.h"
+#include "pilot/BuildPaths.h"
 #include "platform/Errors.h"
 #include "world/GraphicsDb.h"
 #include "world/Terrain.h"

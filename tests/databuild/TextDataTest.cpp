@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "pilot/BuildPaths.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 

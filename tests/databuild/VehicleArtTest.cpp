@@ -10,6 +10,7 @@
 
 #include "databuild/DbReader.h"
 #include "databuild/VehicleArt.h"
+#include "pilot/BuildPaths.h"
 #include "platform/Files.h"
 
 namespace orbane {

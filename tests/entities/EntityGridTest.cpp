@@ -18,6 +18,7 @@
 #include "entities/EntityPass.h"
 #include "entities/Projectiles.h"
 #include "entities/WorldLists.h"
+#include "pilot/BuildPaths.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
 #include "shell/HeadlessRig.h"
@@ -213,6 +214,13 @@ std::vector<TVehicle> RandomBattle(uint32_t seed, float cx, float cy, int count)
     v.Y = cy + real(-1400, 1400);
     if (chance(2)) v.X = real(-700, -10);  // off the map
     v.Heading = real(0, 360);
+    // Headings at north, where bearings wrap, and entities stacked on one point, where the bearing
+    // between them is a convention.
+    if (chance(3)) v.Heading = chance(50) ? 0.0f : std::nextafter(360.0f, 0.0f);
+    if (chance(3)) {
+      v.X = cx + 100;
+      v.Y = cy - 100;
+    }
     v.DirX = static_cast<float>(std::cos((v.Heading - 90) * 3.14159265358979 / 180));
     v.DirY = static_cast<float>(std::sin((v.Heading - 90) * 3.14159265358979 / 180));
     v.Altitude = static_cast<uint16_t>(IsFlyingClass(v.Class) ? pick(80, 400) : pick(0, 3) == 0 ? pick(0, 200) : 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/Random.h"
@@ -302,6 +303,47 @@ TEST(WorldLists, DrawListOrdersByHeightAndKeepsTiesUntilOneMoves) {
   RemoveProjectile(w, shot);
   RemoveEffect(w, ring);
   ExpectWorldConsistent(w);
+}
+
+// Keys change without a resort (scripts, wrecks), so the list need not be in order; a resort must
+// still move the entry exactly as far as one step of the insertion sort, neighbour by neighbour,
+// would: checked against that sort on a list of few heights (many ties) kept out of order.
+TEST(WorldLists, ResortMovesAnEntryAsFarAsNeighbourSwapsWouldInAListOutOfOrder) {
+  WorldLists w;
+  Random dice(11);
+  std::vector<SVehicle*> model;  // the expected order, lowest first
+  auto key = [](const SVehicle* e) { return static_cast<float>(e->Altitude); };
+  auto resortModel = [&](SVehicle* e) {
+    size_t i = static_cast<size_t>(std::find(model.begin(), model.end(), e) - model.begin());
+    for (;;) {
+      if (i > 0 && key(model[i - 1]) > key(e)) {
+        std::swap(model[i - 1], model[i]);
+        --i;
+      } else if (i + 1 < model.size() && key(model[i + 1]) < key(e)) {
+        std::swap(model[i + 1], model[i]);
+        ++i;
+      } else {
+        break;
+      }
+    }
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const int what = dice.Next(10);
+    if (what < 2 || model.size() < 2) {
+      SVehicle* e = AddEntity(w, Entity(step, static_cast<uint16_t>(dice.Next(6) * 10), 0));
+      model.push_back(e);
+      resortModel(e);
+    } else {
+      SVehicle* e = model[static_cast<size_t>(dice.Next(static_cast<int32_t>(model.size())))];
+      e->Altitude = static_cast<uint16_t>(dice.Next(6) * 10);
+      if (what < 8) {  // else the key changed without a resort
+        ResortDrawEntry(w, e->DrawEntry);
+        resortModel(e);
+      }
+    }
+    ASSERT_EQ(DrawOrder(w), std::vector<void*>(model.begin(), model.end())) << "step " << step;
+  }
+  ExpectConsistent(w.drawList, &DrawEntry::Lower, &DrawEntry::Higher);
 }
 
 TEST(WorldLists, MissionStartClearsEverythingButThePlayerEntry) {

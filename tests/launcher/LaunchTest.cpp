@@ -8,6 +8,7 @@
 #include "launcher/Launch.h"
 #include "launcher/Launcher.h"
 #include "launcher/LauncherTestSupport.h"
+#include "pilot/BuildPaths.h"
 
 namespace orbane {
 namespace {

@@ -8,6 +8,7 @@
 #include "audio/MusicPlayer.h"
 #include "launcher/Launcher.h"
 #include "launcher/LauncherTestSupport.h"
+#include "pilot/BuildPaths.h"
 
 namespace orbane {
 namespace {

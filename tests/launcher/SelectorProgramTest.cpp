@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "launcher/LauncherTestSupport.h"
+#include "pilot/BuildPaths.h"
 
 namespace orbane {
 namespace {

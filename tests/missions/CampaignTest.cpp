@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "pilot/BuildPaths.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"
 #include "shell/Briefings.h"

@@ -10,6 +10,7 @@
 #include "entities/WorldLists.h"
 #include "missions/MissionTables.h"
 #include "missions/MissionTestSupport.h"
+#include "pilot/BuildPaths.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"
 #include "platform/MidiDevice.h"

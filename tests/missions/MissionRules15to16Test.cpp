@@ -10,6 +10,7 @@
 
 #include "audio/MusicSystem.h"
 #include "missions/MissionTestSupport.h"
+#include "pilot/BuildPaths.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"
 #include "world/Player.h"

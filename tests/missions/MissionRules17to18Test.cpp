@@ -8,6 +8,7 @@
 #include <set>
 
 #include "missions/MissionTestSupport.h"
+#include "pilot/BuildPaths.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"
 #include "world/Hud.h"

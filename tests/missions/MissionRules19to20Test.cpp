@@ -9,6 +9,7 @@
 
 #include "entities/WorldLists.h"
 #include "missions/MissionTestSupport.h"
+#include "pilot/BuildPaths.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"
 #include "world/Player.h"

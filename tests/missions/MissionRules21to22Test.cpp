@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "missions/MissionTestSupport.h"
+#include "pilot/BuildPaths.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"
 #include "entities/EntityPass.h"

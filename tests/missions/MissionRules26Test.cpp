@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "missions/MissionTestSupport.h"
+#include "pilot/BuildPaths.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"
 #include "platform/Files.h"

@@ -12,6 +12,7 @@
 #include "missions/MissionTables.h"
 #include "missions/MissionTestSupport.h"
 #include "entities/EntityPass.h"
+#include "pilot/BuildPaths.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"
 #include "world/Player.h"

@@ -10,6 +10,7 @@
 
 #include "entities/Projectiles.h"
 #include "missions/MissionTestSupport.h"
+#include "pilot/BuildPaths.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"
 #include "platform/Cp1250.h"

@@ -14,6 +14,7 @@
 #include "audio/MusicVolume.h"
 #include "missions/MissionTables.h"
 #include "missions/MissionTestSupport.h"
+#include "pilot/BuildPaths.h"
 #include "platform/SoundDevice.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "missions/MissionTestSupport.h"
+#include "pilot/BuildPaths.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"
 #include "platform/MidiDevice.h"

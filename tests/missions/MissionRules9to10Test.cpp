@@ -9,6 +9,7 @@
 #include "audio/Radio.h"
 #include "missions/MissionTables.h"
 #include "missions/MissionTestSupport.h"
+#include "pilot/BuildPaths.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"
 #include "platform/MidiDevice.h"

@@ -8,6 +8,7 @@
 
 #include "missions/MissionScript.h"
 #include "missions/MissionTestSupport.h"
+#include "pilot/BuildPaths.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"
 #include "platform/MidiDevice.h"

@@ -2,6 +2,7 @@
 // valley, off the base pad and back onto it, and down onto open ground.
 #include <gtest/gtest.h>
 
+#include "pilot/BuildPaths.h"
 #include "pilot/MissionPlans.h"
 #include "pilot/Replays.h"
 

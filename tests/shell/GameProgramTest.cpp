@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "pilot/BuildPaths.h"
 #include "platform/Files.h"
 #include "shell/TestGame.h"
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "pilot/BuildPaths.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "shell/Briefings.h"

@@ -1,3 +1,4 @@
+#include "pilot/BuildPaths.h"
 #include "shell/Pilots.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "pilot/BuildPaths.h"
 #include "shell/TestGame.h"
 #include "world/MissionStart.h"
 #include "world/Terrain.h"

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "audio/WaveList.h"
+#include "pilot/BuildPaths.h"
 #include "platform/Files.h"
 #include "platform/SoundDevice.h"
 #include "shell/TestGame.h"
