@@ -49,9 +49,6 @@ bool HeadlessRun::Frame() {
   rig_.clock.Advance(tickMs_);
   Vypocet(game);
   if (!mixed_.empty()) sound_.Render(mixed_.data(), static_cast<int>(mixed_.size() / 2));
-  // The silent device logs every call it gets (several a frame for the engines in earshot) for the
-  // tests that drive it by hand; nothing reads that log through a run, and a long run kept it all.
-  sound_.ClearLog();
   // The frame's poll and the events of the message pass before it, as a replay delivers them.
   std::vector<InputEvent> events = recording_.TakeEvents();
   if (record_) {
