@@ -21,9 +21,20 @@
 
 namespace orbane::fuzz {
 
+// In memory where the system offers it: every input is written as a file and read back, and the
+// saves sync their files, which on a disk costs far more than the parsing under test.
+// ORBANE_FUZZ_SCRATCH names another place.
+inline std::filesystem::path ScratchParent() {
+  if (const char* own = std::getenv("ORBANE_FUZZ_SCRATCH"); own != nullptr && *own != '\0') return own;
+  std::error_code ec;
+  const std::filesystem::path shm = "/dev/shm";
+  if (std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0) return shm;
+  return std::filesystem::temp_directory_path();
+}
+
 // Removed again when the fuzzer exits normally; a crash leaves it for a look.
 struct ScratchDir {
-  ScratchDir() : path(std::filesystem::temp_directory_path() / ("orbane-fuzz-" + std::to_string(::getpid()))) {
+  ScratchDir() : path(ScratchParent() / ("orbane-fuzz-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(path / "DATA");
   }
   ~ScratchDir() {

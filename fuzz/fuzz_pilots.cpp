@@ -20,9 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)DeletePilot(s, paths);
   } catch (const GameError&) {
   }
-  // Each input's pilots leave their record files; the next input must not find them.
+  // Each input's pilots leave their record files (a deleted pilot's too); the next input must not
+  // find them, and a directory that fills up makes every later name lookup slower.
   std::error_code ec;
-  for (const std::string& name : PilotNames(s)) std::filesystem::remove(paths.Resolve(PilotRecordPath(name)), ec);
-  std::filesystem::remove(paths.Resolve(PilotRecordPath("Renamed")), ec);
+  std::vector<std::filesystem::path> records;
+  for (const auto& e : std::filesystem::directory_iterator(fuzz::Scratch() / "DATA", ec))
+    if (e.path().extension() == ".etr") records.push_back(e.path());
+  for (const std::filesystem::path& r : records) std::filesystem::remove(r, ec);
   return 0;
 }

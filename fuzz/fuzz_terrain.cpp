@@ -22,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (again.size() > size - 1 || !std::equal(again.begin(), again.end(), data + 1)) std::abort();
   } catch (const GameError&) {
   }
-  for (int32_t x = -60; x < 16 * kTileSize + 60; x += 37)
-    for (int32_t y = -60; y < 16 * kTileSize + 60; y += 41) {
+  // Steps prime to the cell size reach every cell position over the tiles; a denser grid only
+  // made each input slower.
+  for (int32_t x = -60; x < 16 * kTileSize + 60; x += 97)
+    for (int32_t y = -60; y < 16 * kTileSize + 60; y += 89) {
       (void)TerrainHeightAt(t, x, y);
       (void)TerrainClassAt(t, x, y);
     }

@@ -2,6 +2,8 @@
 # Builds the libFuzzer targets (clang, address and undefined-behaviour sanitizers) and runs each in
 # turn for SECONDS, starting from its corpus in fuzz/corpus/<name>/ (seeds and regression cases).
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (default: 10 seconds each, every target)
+# ORBANE_FUZZ_RUNS=N ends a target after N inputs when that comes before SECONDS (the long runs:
+# ORBANE_FUZZ_RUNS=10000000 scripts/fuzz.sh 3600).
 # New inputs the fuzzer finds go to build-fuzz/corpus/<name>/, failures to build-fuzz/findings/;
 # a failing input belongs in fuzz/corpus/<name>/ once its fault is mended. Prints the inputs run
 # per target; exits non-zero when a target fails.
@@ -47,9 +49,12 @@ for t in "${targets[@]}"; do
   # The repository's corpus is read, never written: new inputs go to the work directory first.
   if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
      "$build/fuzz/fuzz_$t" "$work" "fuzz/corpus/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-       -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/findings/$t-" >"$log" 2>&1; then
+       -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/findings/$t-" \
+       ${ORBANE_FUZZ_RUNS:+-runs="$ORBANE_FUZZ_RUNS"} >"$log" 2>&1; then
     runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')"
-    printf '%-14s ok    %10s inputs in %ss\n' "$t" "$runs" "$seconds"
+    rate="$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')"
+    took="$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | grep -o 'in [0-9]*' | grep -o '[0-9]*' || echo '?')"
+    printf '%-14s ok    %10s inputs in %5ss (%s per second)\n' "$t" "$runs" "$took" "$rate"
   else
     printf '%-14s FAILED (see %s)\n' "$t" "$log"
     grep -m3 'ERROR\|SUMMARY\|runtime error' "$log" || true

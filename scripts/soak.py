@@ -4,10 +4,12 @@ suspend and continue, cheats typed while paused, settings and language changed i
 ideally in the sanitizer build. Checks that no run crashes or reports a sanitizer error, and
 reports resident memory after warm-up and the high-water mark of every list the game keeps.
 
-usage: scripts/soak.py [--build DIR] [--data DIR] [--frames N] [--seed S] [--max-growth-mb MB]
+usage: scripts/soak.py [--build DIR] [--data DIR] [--frames N] [--missions LIST] [--seed S]
+                       [--max-growth-mb MB] [--keep DIR]
   --build DIR   the build whose game/orbane runs (default build-asan)
   --data DIR    the game data tree (default DIR/game of the build)
   --frames N    frames per mission (default 5000)
+  --missions LIST  only these missions, e.g. 3 or 1-6,9 (default: every mission with data)
   --max-growth-mb MB  fail when resident memory grows more than MB per 100 000 frames after
                 warm-up, the second half of each run (judged for runs of 50 000 frames or more)
 """
@@ -97,6 +99,7 @@ def main():
     ap.add_argument("--build", default="build-asan")
     ap.add_argument("--data")
     ap.add_argument("--frames", type=int, default=5000)
+    ap.add_argument("--missions")
     ap.add_argument("--seed", type=int, default=16)
     ap.add_argument("--max-growth-mb", type=float, default=8.0)
     ap.add_argument("--keep", help="keep the scripts and logs in this directory")
@@ -107,6 +110,12 @@ def main():
         sys.exit(f"soak: no program {exe}")
     # Every mission with data, gaps and all: the campaign is built out of order.
     missions = [m for m in range(1, 37) if os.path.exists(os.path.join(data, "MISSIONS", f"Mission{m}.ech"))]
+    if a.missions:
+        wanted = set()
+        for part in a.missions.split(","):
+            lo, _, hi = part.partition("-")
+            wanted.update(range(int(lo), int(hi or lo) + 1))
+        missions = [m for m in missions if m in wanted]
     if not missions:
         sys.exit(f"soak: no missions in {data}/MISSIONS")
     work = a.keep or tempfile.mkdtemp(prefix="orbane-soak-")

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in the normal build, once with the address and
 # undefined-behaviour sanitizers. Tests that need a display run under Xvfb when none is set.
-# Then every mission runs a short soak in the sanitizer build. ORBANE_FUZZ_SECONDS=N also builds
-# the fuzz targets with clang and runs each N seconds over its corpus (scripts/fuzz.sh and
-# scripts/soak.py run longer on request); it is off by default, since that third build would
-# take CI past half an hour on two cores.
+# The sanitizer build also holds every fuzz target in one program with a plain driver (orbane-fuzz):
+# its tests replay each target's corpus, and each target then runs ORBANE_FUZZ_SECONDS (default 3)
+# on random changes of its corpus. Then every mission runs a short soak in the sanitizer build.
+# ORBANE_LIBFUZZER_SECONDS=N also builds the libFuzzer targets with clang and runs each N seconds
+# (scripts/fuzz.sh); it is off by default, since that third build of the library would take CI
+# past half an hour on two cores. scripts/fuzz.sh and scripts/soak.py run longer on request.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -31,9 +33,15 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/nul
 cmake --build build -j"$jobs"
 run_ctest build
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORBANE_SANITIZE=ON -DORBANE_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORBANE_SANITIZE=ON -DORBANE_FUZZ_DRIVER=ON -DORBANE_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
 
-if [ -n "${ORBANE_FUZZ_SECONDS:-}" ]; then scripts/fuzz.sh "$ORBANE_FUZZ_SECONDS"; fi
+for src in fuzz/fuzz_*.cpp; do
+  t="$(basename "$src" .cpp)"
+  t="${t#fuzz_}"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    build-asan/fuzz/orbane-fuzz "$t" --seconds "${ORBANE_FUZZ_SECONDS:-3}" --out build-asan/fuzz "fuzz/corpus/$t"
+done
+if [ -n "${ORBANE_LIBFUZZER_SECONDS:-}" ]; then scripts/fuzz.sh "$ORBANE_LIBFUZZER_SECONDS"; fi
 python3 scripts/soak.py --build build-asan --frames 2000

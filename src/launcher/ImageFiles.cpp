@@ -46,16 +46,18 @@ const char* DecodeInto(const uint8_t* data, size_t size, JpegErrorTrap& trap, jp
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_RGB;
+  // The header alone decides the size; a made-up one must not ask for gigabytes. The launcher's
+  // picture fills a window of a few hundred pixels. Asked before the decoder starts: a picture in
+  // several scans has the decoder set aside the whole picture's coefficients at its start.
+  if (static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height > kMaxJpegPixels) {
+    std::snprintf(trap.message, sizeof trap.message, "picture of %u x %u pixels is too large", cinfo.image_width,
+                  cinfo.image_height);
+    jpeg_destroy_decompress(&cinfo);
+    return trap.message;
+  }
   jpeg_start_decompress(&cinfo);
   width = static_cast<int>(cinfo.output_width);
   height = static_cast<int>(cinfo.output_height);
-  // The header alone decides the size; a made-up one must not ask for gigabytes. The launcher's
-  // picture fills a window of a few hundred pixels.
-  if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxJpegPixels) {
-    jpeg_destroy_decompress(&cinfo);
-    std::snprintf(trap.message, sizeof trap.message, "picture of %d x %d pixels is too large", width, height);
-    return trap.message;
-  }
   rgb.resize(static_cast<size_t>(width) * height * 3);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = rgb.data() + static_cast<size_t>(cinfo.output_scanline) * width * 3;

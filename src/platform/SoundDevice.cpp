@@ -136,7 +136,33 @@ void MixFrames(MixerState& state, float* stereo, int frames) {
   for (size_t i = 0; i < n; ++i) stereo[i] = std::clamp(stereo[i], -1.0f, 1.0f);
 }
 
+namespace {
+
+// No encoding we take packs more than four samples into a byte; a header that promises far more
+// than that describes samples the file does not hold.
+bool PromisesTooMuch(uint64_t promised, size_t fileSize) { return promised > 8 * static_cast<uint64_t>(fileSize) + 1024; }
+
+// The decoder sets aside what each chunk header promises before it reads a byte of it, so a
+// 60-byte file could make it allocate gigabytes: such a chunk is refused first.
+std::string OversizedChunk(const std::vector<uint8_t>& bytes) {
+  const auto le32 = [&](size_t at) {
+    return static_cast<uint32_t>(bytes[at]) | (static_cast<uint32_t>(bytes[at + 1]) << 8) |
+           (static_cast<uint32_t>(bytes[at + 2]) << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
+  };
+  for (size_t at = 12; at + 8 <= bytes.size();) {
+    const uint32_t length = le32(at + 4);
+    if (PromisesTooMuch(length, bytes.size()))
+      return "the header promises " + std::to_string(length) + " bytes in a file of " + std::to_string(bytes.size());
+    at += 8 + static_cast<size_t>(length) + (length & 1);
+  }
+  return {};
+}
+
+}  // namespace
+
 WaveData DecodeWav(const std::vector<uint8_t>& bytes, const std::string& what) {
+  if (const std::string bad = OversizedChunk(bytes); !bad.empty())
+    throw GameError(what + ": not a usable WAV file (" + bad + ")");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) throw GameError(what + ": " + SDL_GetError());
   SDL_AudioSpec wav;
@@ -148,9 +174,7 @@ WaveData DecodeWav(const std::vector<uint8_t>& bytes, const std::string& what) {
   w.rate = wav.freq;
   w.channels = wav.channels;
   std::string bad;
-  // No encoding we take packs more than four samples into a byte; a header that makes the decoder
-  // hand back far more than that describes samples the file does not hold.
-  if (static_cast<uint64_t>(len) > 8 * static_cast<uint64_t>(bytes.size()) + 1024)
+  if (PromisesTooMuch(len, bytes.size()))
     bad = "the header promises " + std::to_string(len) + " bytes of samples in a file of " +
           std::to_string(bytes.size());
   if (wav.channels != 1 && wav.channels != 2) bad = "only mono and stereo recordings are supported";

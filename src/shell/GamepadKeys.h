@@ -4,7 +4,7 @@
 
 namespace orbane {
 
-struct Game;
+class Game;
 
 // In a mission: Start pauses, Back suspends, Y switches the radio, the shoulders step the bands and
 // the D-pad's sides zoom the radar, each through the key bound to it. In the menus Start shows the

@@ -20,6 +20,10 @@ constexpr std::string_view kUnlockLine = "OPEN MERIDIAN";
 constexpr std::string_view kUnlockPilot = "Meridian Ace";
 constexpr int kAllMissions = 36;
 constexpr char kEncodedMark = '%';
+// The longest name kept, in bytes. The name field holds far fewer; a longer one (a hand-edited
+// roster) is cut, so that the record's file name (up to three bytes a character in UTF-8, two in
+// the encoded form) stays within what a file system takes.
+constexpr size_t kPilotNameMaxBytes = 64;
 
 // What the run-time's trimming drops: blanks and control characters at both ends.
 std::string_view Trim(std::string_view s) {
@@ -74,7 +78,7 @@ std::vector<std::string> ParsePilotLines(const std::vector<std::string>& fileLin
     if (Upper(trimmed) == kUnlockLine) {
       pilots.push_back(CodeChar(kAllMissions) + std::string(kUnlockPilot));
     } else {
-      pilots.push_back(line);
+      pilots.push_back(line.substr(0, 1 + kPilotNameMaxBytes));
     }
   }
   // The front end always has a current pilot; an emptied file must not leave it without one.
@@ -160,7 +164,7 @@ void SelectPilot(PilotsState& s, const GamePaths& paths, int index) {
 
 void AddPilot(PilotsState& s, const GamePaths& paths, std::string_view name) {
   SavePilotRecord(s, paths);
-  s.PilotLines.push_back(CodeChar(1) + std::string(name));
+  s.PilotLines.push_back(CodeChar(1) + std::string(name.substr(0, kPilotNameMaxBytes)));
   s.Current = static_cast<int>(s.PilotLines.size()) - 1;
   s.EarnedAwards.fill(0);
 }
@@ -177,7 +181,8 @@ bool DeletePilot(PilotsState& s, const GamePaths& paths) {
 void RenamePilot(PilotsState& s, std::string_view name) {
   if (s.PilotLines.empty()) return;
   std::string& line = s.PilotLines[static_cast<size_t>(s.Current)];
-  line = (line.empty() ? std::string(1, CodeChar(1)) : line.substr(0, 1)) + std::string(name);
+  const std::string_view fitted = name.substr(0, kPilotNameMaxBytes);
+  line = (line.empty() ? std::string(1, CodeChar(1)) : line.substr(0, 1)) + std::string(fitted);
 }
 
 std::string EnteredPilotName(std::string_view typed, bool closedWithEnter, std::string_view defaultName) {

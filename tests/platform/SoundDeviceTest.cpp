@@ -271,6 +271,18 @@ TEST(SoundDevice, DecodesEightBitStereoAndRejectsJunk) {
   EXPECT_FLOAT_EQ(w.samples[3], 0.5f);
   EXPECT_THROW(DecodeWav({'R', 'I', 'F', 'F', 1, 2, 3}, "junk"), GameError);
   EXPECT_THROW(DecodeWav({}, "empty"), GameError);
+  // A chunk header promising gigabytes (the fmt chunk or the samples) is refused before anything
+  // is set aside for it.
+  for (const size_t lengthAt : {size_t{16}, size_t{40}}) {
+    std::vector<uint8_t> huge = Wav8Stereo(11025, {128, 255, 0, 192});
+    for (int k = 0; k < 4; ++k) huge[lengthAt + static_cast<size_t>(k)] = static_cast<uint8_t>(0x61000010u >> (8 * k));
+    try {
+      DecodeWav(huge, "huge.wav");
+      ADD_FAILURE() << lengthAt;
+    } catch (const GameError& e) {
+      EXPECT_NE(std::string(e.what()).find("promises 1627389968 bytes"), std::string::npos) << e.what();
+    }
+  }
 
   // A stereo recording keeps its channels apart.
   SoundDevice d(SoundBackend::Headless, 11025);

@@ -83,6 +83,17 @@ TEST(Pilots, RecordPathsStayInsideData) {
     SavePilotRecord(s, GamePaths(dir.path()));
     EXPECT_EQ(RecordOnDisk(dir, name), RecordWith({3})) << name;
   }
+  // A name longer than the name field could ever hold (a hand-edited roster, a rename) is cut, so
+  // that its record can still be saved: the widest characters in UTF-8, and the encoded form.
+  constexpr size_t kKept = 64;
+  for (const char c : {'\x80', '%'}) {
+    s.PilotLines = ParsePilotLines({"a" + std::string(300, c)}, "New player");
+    EXPECT_EQ(PilotName(s.PilotLines[0]), std::string(kKept, c));
+    RenamePilot(s, std::string(500, c));
+    EXPECT_EQ(PilotName(s.PilotLines[0]), std::string(kKept, c));
+    SavePilotRecord(s, GamePaths(dir.path()));
+    EXPECT_EQ(RecordOnDisk(dir, PilotName(s.PilotLines[0])), RecordWith({3}));
+  }
   size_t inData = 0;
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
     if (e.is_regular_file()) {
@@ -90,7 +101,7 @@ TEST(Pilots, RecordPathsStayInsideData) {
       ++inData;
     }
   }
-  EXPECT_EQ(inData, 4u);
+  EXPECT_EQ(inData, 6u);
 }
 
 TEST(Pilots, LoadSaveRoundTripAndRecords) {
