@@ -190,8 +190,24 @@ void SdlRenderBackend::PlaceGroup(const std::string& group) {
       SDL_DestroyTexture(tex);
       tex = nullptr;
     }
-    // Pictures that found no sheet draw nothing, as a picture that failed to load.
-    if (tex == nullptr) continue;
+    if (tex == nullptr) {
+      // No room for a sheet: each picture takes a texture of its own, so the failure costs batching,
+      // not pictures. One that cannot have even that draws nothing, as a picture that failed to load.
+      for (const Spot& spot : spots) {
+        Texture& t = textures_.at(items[spot.item].id);
+        SDL_Texture* own = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+        if (own != nullptr && SDL_UpdateTexture(own, nullptr, items[spot.item].argb.data(), t.w * 4) != 0) {
+          SDL_DestroyTexture(own);
+          own = nullptr;
+        }
+        if (own == nullptr) continue;
+        t.sheet = AddSheet(own, t.w, t.h, false);
+        sheets_[t.sheet].live = 1;
+        t.x = t.y = 0;
+        t.group.clear();
+      }
+      continue;
+    }
     const uint32_t sheet = AddSheet(tex, width, height, true);
     for (const Spot& spot : spots) {
       Texture& t = textures_.at(items[spot.item].id);
