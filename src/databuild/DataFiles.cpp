@@ -1,11 +1,6 @@
 #include "databuild/DataFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
+#include "platform/AtomicWrite.h"
 #include "platform/Errors.h"
 
 namespace orbane {
@@ -14,11 +9,6 @@ namespace fs = std::filesystem;
 namespace {
 
 thread_local OutputLog* tLog = nullptr;
-
-[[noreturn]] void Fail(const fs::path& file, const fs::path& tmp, int error) {
-  if (!tmp.empty()) ::unlink(tmp.c_str());
-  throw GameError("cannot write " + file.string() + ": " + std::strerror(error));
-}
 
 }  // namespace
 
@@ -49,24 +39,7 @@ RecordOutputsTo::~RecordOutputsTo() { tLog = previous_; }
 
 void WriteDataFile(const fs::path& file, std::string_view bytes) {
   // A game reading the tree while it is rebuilt sees the old file or the new one, never half of one.
-  const fs::path tmp = file.string() + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) Fail(file, fs::path(), errno);
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = n < 0 ? errno : ENOSPC;
-      ::close(fd);
-      Fail(file, tmp, error);
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) Fail(file, tmp, errno);
-  if (::rename(tmp.c_str(), file.c_str()) != 0) Fail(file, tmp, errno);
+  ReplaceFile(file, bytes);
   if (tLog != nullptr) tLog->AddFile(file);
 }
 

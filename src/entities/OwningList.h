@@ -47,18 +47,7 @@ class OwningList {
         c->next = node->*NextLink;
       }
     }
-    T* prev = node->*PrevLink;
-    T* next = node->*NextLink;
-    if (prev != nullptr) {
-      prev->*NextLink = next;
-    } else {
-      first_ = next;
-    }
-    if (next != nullptr) {
-      next->*PrevLink = prev;
-    } else {
-      last_ = prev;
-    }
+    Unlink(node);
     --size_;
     delete node;
   }

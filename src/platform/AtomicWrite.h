@@ -12,4 +12,9 @@ namespace orbane {
 // Throws GameError "cannot save <file>: <reason>" on failure, after removing the temporary file.
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
+// The same without waiting for the disk, for files that can be made again (the built data tree): a
+// reader still sees the whole old file or the whole new one, but a power cut may lose the new one.
+// Throws GameError "cannot write <file>: <reason>".
+void ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
+
 }  // namespace orbane
