@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <unordered_map>
 
 #include "entities/NearbyEntities.h"
@@ -16,8 +18,11 @@ constexpr double kCellSize = 256.0;
 constexpr double kMapTileSize = 400.0;
 // Entities whose hit box reaches farther are asked about by every hit box question instead of
 // widening the search of all of them (a few large buildings would otherwise make every question
-// look at a large part of the map).
+// look at a large part of the map). Below that, the few with the largest reach may be too, when
+// that costs less than the wider search they would make (a mission's handful of big buildings
+// and bridges beside a battle of jeeps): up to kFewWide of them.
 constexpr int kWideReach = 320;
+constexpr size_t kFewWide = 32;
 // Finding a few entities by Id is cheaper by walking the list than by building the table first.
 constexpr int kFindsBeforeTable = 16;
 
@@ -74,8 +79,10 @@ struct EntityGrid::Impl {
   std::vector<int32_t> reach;
   std::vector<uint64_t> marks;      // one bit per serial, all clear between questions
   std::vector<uint32_t> few;        // a question's serials as they are found
-  std::vector<SVehicle*> wide;
-  int smallReach = 0;  // the largest reach of the others
+  std::vector<uint32_t> wide;  // serials
+  int wideAbove = kWideReach;  // a reach above it is wide
+  int smallReach = 0;          // the largest reach of the others
+  std::vector<int> reaches;    // Activate's scratch
   // The answers of the questions under way, innermost last.
   std::vector<std::unique_ptr<std::vector<SVehicle*>>> answers;
   size_t depth = 0;
@@ -133,8 +140,8 @@ struct EntityGrid::Impl {
   }
   void Classify(SVehicle& e) {
     const int reach = Reach(e);
-    if (reach > kWideReach)
-      wide.push_back(&e);
+    if (reach > wideAbove)
+      wide.push_back(static_cast<uint32_t>(e.ListSerial));
     else
       smallReach = std::max(smallReach, reach);
   }
@@ -161,6 +168,38 @@ struct EntityGrid::Impl {
     }
   }
 
+  // The reach above which an entity of the list counts as wide. A hit box question looks at
+  // about (2 * reach / cell + 1)^2 cells of the grid, each holding about `perCell` entities where
+  // there are any, and at every wide entity: the reach that makes that the least is taken.
+  void ChooseWide(const EntityGrid::List& entities, double perCell) {
+    reaches.clear();
+    size_t past = 0;
+    for (const SVehicle* e : entities) {
+      const int reach = Reach(*e);
+      if (reach > kWideReach)
+        ++past;
+      else
+        reaches.push_back(reach);
+    }
+    wideAbove = 0;
+    if (reaches.empty()) return;
+    const size_t top = std::min(kFewWide, reaches.size());
+    std::nth_element(reaches.begin(), reaches.begin() + static_cast<std::ptrdiff_t>(top - 1), reaches.end(),
+                     std::greater<int>());
+    std::sort(reaches.begin(), reaches.begin() + static_cast<std::ptrdiff_t>(top), std::greater<int>());
+    double least = std::numeric_limits<double>::infinity();
+    size_t above = 0;  // how many of the sorted ones lie above reaches[k]
+    for (size_t k = 0; k < top; ++k) {
+      if (k > 0 && reaches[k] < reaches[k - 1]) above = k;
+      const double side = 2.0 * reaches[k] / kCellSize + 1;
+      const double cost = static_cast<double>(past + above) + perCell * side * side;
+      if (cost < least) {
+        least = cost;
+        wideAbove = reaches[k];
+      }
+    }
+  }
+
   void FileAll(const EntityGrid::List& entities) {
     int x0 = cellsX, y0 = cellsY, x1 = -1, y1 = -1;
     for (SVehicle* e : entities) {
@@ -172,14 +211,15 @@ struct EntityGrid::Impl {
       x1 = std::max(x1, cx);
       y0 = std::min(y0, cy);
       y1 = std::max(y1, cy);
-      Classify(*e);
     }
     boxX = x0;
     boxY = y0;
     boxW = std::max(0, x1 - x0 + 1);
     boxH = std::max(0, y1 - y0 + 1);
     start.assign(static_cast<size_t>(boxW) * static_cast<size_t>(boxH) + 1, 0);
-    for (const SVehicle* e : entities) ++start[BoxIndex(e->GridCell) + 1];
+    size_t occupied = 0;
+    for (const SVehicle* e : entities)
+      if (++start[BoxIndex(e->GridCell) + 1] == 1) ++occupied;
     for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
     cursor.assign(start.begin(), start.end() - 1);
     filed.resize(entities.Size());
@@ -187,6 +227,8 @@ struct EntityGrid::Impl {
     firstNote.assign(static_cast<size_t>(boxW) * static_cast<size_t>(boxH), -1);
     notes.clear();
     outside.clear();
+    ChooseWide(entities, occupied > 0 ? static_cast<double>(entities.Size()) / static_cast<double>(occupied) : 0);
+    for (SVehicle* e : entities) Classify(*e);
   }
   size_t BoxIndex(int cell) const {
     return static_cast<size_t>(cell / cellsX - boxY) * static_cast<size_t>(boxW) + static_cast<size_t>(cell % cellsX - boxX);
@@ -242,7 +284,8 @@ struct EntityGrid::Impl {
         few.push_back(serial);
     }
     if (withWide)
-      for (const SVehicle* e : wide) few.push_back(static_cast<uint32_t>(e->ListSerial));
+      for (const uint32_t serial : wide)
+        if (keep(serial)) few.push_back(serial);
     // Into list order: a few are sorted; many are marked in the bitmap and read back from it.
     if (few.size() * 4 < marks.size()) {
       std::sort(few.begin(), few.end());
@@ -280,7 +323,7 @@ void EntityGrid::Added(SVehicle& e) {
 void EntityGrid::Removed(SVehicle& e) {
   Impl& g = *impl_;
   if (e.ListSerial < g.bySerial.size() && g.bySerial[e.ListSerial] == &e) g.bySerial[e.ListSerial] = nullptr;
-  Forget(g.wide, &e);
+  Forget(g.wide, static_cast<uint32_t>(e.ListSerial));
   if (active_ && g.idsBuilt) g.Unindex(e, e.Id);
   for (size_t d = 0; d < g.depth; ++d)
     for (SVehicle*& f : *g.answers[d])
@@ -374,11 +417,12 @@ void NearbyEntities::InCone(double x, double y, double radius, double ax, double
   // The cone's edges as unit directions (a heading h points along (sin h, -cos h)); a point lies in
   // the cone when it is clockwise of the left edge and anticlockwise of the right one, give or
   // take a margin for the rounding of positions on either side.
+  // Both edges are the bearing's direction turned by the half angle either way.
   constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-  const double lx = std::sin((bearing - halfAngle) * kRadiansPerDegree);
-  const double ly = -std::cos((bearing - halfAngle) * kRadiansPerDegree);
-  const double qx = std::sin((bearing + halfAngle) * kRadiansPerDegree);
-  const double qy = -std::cos((bearing + halfAngle) * kRadiansPerDegree);
+  const double sb = std::sin(bearing * kRadiansPerDegree), cb = std::cos(bearing * kRadiansPerDegree);
+  const double sh = std::sin(halfAngle * kRadiansPerDegree), ch = std::cos(halfAngle * kRadiansPerDegree);
+  const double lx = sb * ch - cb * sh, ly = -(cb * ch + sb * sh);
+  const double qx = sb * ch + cb * sh, qy = -(cb * ch - sb * sh);
   const double margin = Slack(ax) + Slack(ay);
   const auto clockwiseOfLeft = [&](double px, double py) { return lx * (py - ay) - ly * (px - ax); };
   const auto anticlockwiseOfRight = [&](double px, double py) { return (px - ax) * qy - (py - ay) * qx; };
@@ -392,15 +436,17 @@ void NearbyEntities::InCone(double x, double y, double radius, double ax, double
   // its edges and the points of its arc that stick out furthest).
   const double reach = r + std::fabs(ax - x) + std::fabs(ay - y) + margin + 1;
   double wx0 = ax, wx1 = ax, wy0 = ay, wy1 = ay;
-  auto take = [&](double deg) {
-    const double px = ax + reach * std::sin(deg * kRadiansPerDegree);
-    const double py = ay - reach * std::cos(deg * kRadiansPerDegree);
+  // (dx, dy) is a direction as a unit vector.
+  auto take = [&](double dx, double dy) {
+    const double px = ax + reach * dx, py = ay + reach * dy;
     wx0 = std::min(wx0, px), wx1 = std::max(wx1, px), wy0 = std::min(wy0, py), wy1 = std::max(wy1, py);
   };
-  take(bearing - halfAngle);
-  take(bearing + halfAngle);
+  take(lx, ly);
+  take(qx, qy);
+  // Up, right, down and left, round and round.
+  constexpr double kAxisX[4] = {0, 1, 0, -1}, kAxisY[4] = {-1, 0, 1, 0};
   for (int k = -4; k <= 8; ++k)
-    if (bearing - halfAngle < k * 90.0 && k * 90.0 < bearing + halfAngle) take(k * 90.0);
+    if (bearing - halfAngle < k * 90.0 && k * 90.0 < bearing + halfAngle) take(kAxisX[(k + 4) % 4], kAxisY[(k + 4) % 4]);
   wx0 = std::max(wx0 - margin - 1, x - rx), wx1 = std::min(wx1 + margin + 1, x + rx);
   wy0 = std::max(wy0 - margin - 1, y - ry), wy1 = std::min(wy1 + margin + 1, y + ry);
   if (!(wx0 <= wx1 && wy0 <= wy1)) {

@@ -94,9 +94,24 @@ Choice ChooseTarget(Game& g, SVehicle& e) {
       for (int tries = 0; tries < 4 && cone < 60; ++tries) {
         NearbyEntities ahead(g.world.entityGrid);
         ahead.InCone(e.X, e.Y, range, ex, ey, e.Heading, cone + 1);
+        // One walk makes the chain among the entities of the cone and finds the closest gap of
+        // them all, which tells whether the cone was wide enough for that chain to be the answer.
+        // An entity surely no closer than either bar changes neither and needs no exact bearing.
         float closest = std::numeric_limits<float>::infinity();
-        for (const SVehicle* o : ahead)
-          if (seen(o)) closest = std::min(closest, std::fabs(e.Heading - BearingTo(ex, ey, Round(o->X), Round(o->Y))));
+        Choice chain;
+        double chainBest = 361;
+        for (SVehicle* o : ahead) {
+          if (!seen(o)) continue;
+          const int32_t ox = Round(o->X), oy = Round(o->Y);
+          if (BearingGapAtLeast(e.Heading, ex, ey, ox, oy, std::max<double>(closest, chainBest))) continue;
+          const float gap = std::fabs(e.Heading - BearingTo(ex, ey, ox, oy));
+          closest = std::min(closest, gap);
+          if (gap < chainBest) {
+            chain.entity = o;
+            chainBest = Round(gap);
+            chain.side = o->Side;
+          }
+        }
         if (closest == std::numeric_limits<float>::infinity()) {
           cone *= 3;
           continue;
@@ -106,7 +121,8 @@ Choice ChooseTarget(Game& g, SVehicle& e) {
           cone = bar;
           continue;
         }
-        for (SVehicle* o : ahead) consider(o);
+        c = chain;
+        best = chainBest;
         done = true;
         break;
       }

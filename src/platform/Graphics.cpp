@@ -241,12 +241,44 @@ void DrawSurface::DrawImageScaled(const Image& image, int x, int y, int scale, i
 
 namespace {
 
+// Angles are 1/256 turns, clockwise on a screen whose y axis points down. Every shot, puff and
+// vehicle is drawn turned, hundreds a frame, and the angles the game hands over lie within a few
+// turns of 0: those come from a table, worked out once in just the way the others are.
+struct Turn {
+  float c, s;
+};
+Turn TurnOf(int angle) {
+  constexpr int kFirst = -512, kLast = 1023;
+  const auto exact = [](int k) {
+    const double a = static_cast<double>(k) * 2.0 * M_PI / 256.0;
+    return Turn{static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))};
+  };
+  static const std::vector<Turn> table = [&] {
+    std::vector<Turn> t;
+    for (int k = kFirst; k <= kLast; ++k) t.push_back(exact(k));
+    return t;
+  }();
+  if (angle < kFirst || angle > kLast) return exact(angle);
+  return table[static_cast<size_t>(angle - kFirst)];
+}
+
+// True when a pattern of the image centred on (x, y) at this scale lies wholly off a picture of
+// width x height at any angle: drawing it would leave no pixel, so the work is skipped (the call
+// is still recorded, as it was made). A surface not opened has nothing to measure against.
+bool TurnedOffPicture(const Image& image, int x, int y, int scale, int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  // However it is turned, the pattern stays within half its width plus half its height of its
+  // centre; a pixel more allows for the sampling at its edge.
+  const double reach =
+      (static_cast<double>(image.patternWidth) + image.patternHeight) * std::fabs(static_cast<double>(scale)) / 512.0 + 1;
+  return x + reach < 0 || y + reach < 0 || x - reach > width || y - reach > height;
+}
+
 void RotatedCorners(const PatternRect& r, int x, int y, int angle, int scale, float cx[4], float cy[4]) {
   const float hw = static_cast<float>(r.w) * static_cast<float>(scale) / 512.0f;
   const float hh = static_cast<float>(r.h) * static_cast<float>(scale) / 512.0f;
-  // Angles are 1/256 turns, clockwise on a screen whose y axis points down.
-  const double a = static_cast<double>(angle) * 2.0 * M_PI / 256.0;
-  const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
+  const Turn t = TurnOf(angle);
+  const float c = t.c, s = t.s;
   const float px[4] = {-hw, hw, hw, -hw}, py[4] = {-hh, -hh, hh, hh};
   for (int i = 0; i < 4; ++i) {
     cx[i] = static_cast<float>(x) + px[i] * c - py[i] * s;
@@ -260,6 +292,7 @@ void DrawSurface::DrawImageRotated(const Image& image, int x, int y, int angle, 
                                    uint32_t mode) {
   Record({.op = DrawOp::kDrawImageRotated, .image = &image, .x = x, .y = y, .angle = angle, .scale = scale,
           .pattern = pattern, .blend = mode});
+  if (TurnedOffPicture(image, x, y, scale, width_, height_)) return;
   PatternRect r;
   if (!LocatePattern(image, pattern, r)) return;
   float cx[4], cy[4];
@@ -271,6 +304,7 @@ void DrawSurface::DrawImageRotatedTinted(const Image& image, int x, int y, int a
                                          int pattern, uint32_t mode) {
   Record({.op = DrawOp::kDrawImageRotatedTinted, .image = &image, .x = x, .y = y, .angle = angle, .scale = scale,
           .pattern = pattern, .color = color, .blend = mode});
+  if (TurnedOffPicture(image, x, y, scale, width_, height_)) return;
   PatternRect r;
   if (!LocatePattern(image, pattern, r)) return;
   float cx[4], cy[4];

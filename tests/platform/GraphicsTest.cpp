@@ -205,6 +205,41 @@ TEST(DrawSurfaceGeometry, ColourAlphaCountsOnlyWithBit8) {
   for (const Vertex& v : be.batches[1].vertices) EXPECT_EQ(v.color, 0x80FF0010u);
 }
 
+// A turned picture wholly off the picture is recorded but hands the backend nothing; one that
+// reaches in by a pixel is drawn. The 20 x 10 pattern at scale 512 is 40 x 20:
+// turned, it stays within 30 of its centre, 31 with the pixel allowed for sampling.
+TEST(DrawSurfaceGeometry, TurnedPicturesWhollyOffThePictureAreSkipped) {
+  struct Case {
+    int x, y, angle;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {-32, 300, 0, false}, {-19, 300, 0, true},  {-20, 300, 32, true},  {832, 300, 0, false},
+      {819, 300, 0, true},  {400, -32, 64, false}, {400, -19, 64, true}, {400, 632, 0, false},
+      {400, 609, 0, true},  {-35, -35, 5000, false},
+      // Far outside the angles the game uses, and still turned the same way.
+      {400, 300, 64 + 256 * 40, true}, {400, 300, 64 - 256 * 40, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " at " << c.angle);
+    CaptureBackend be;
+    DrawSurface s(be);
+    ASSERT_TRUE(s.Initialize(800, 600, 32));
+    DrawRecorder rec;
+    s.SetRecorder(&rec);
+    Image im = FourPatterns();
+    s.DrawImageRotated(im, c.x, c.y, c.angle, 512, 0, blend::kAlpha);
+    s.DrawImageRotatedTinted(im, c.x, c.y, c.angle, 512, 0x80FFFFFF, 0, blend::kAlpha);
+    EXPECT_EQ(rec.calls.size(), 2u);
+    EXPECT_EQ(be.batches.size(), c.drawn ? 2u : 0u);
+    if (c.x == 400 && c.y == 300) {
+      auto q = Corners(be.batches[0]);  // a quarter turn, as at angle 64
+      ExpectXY(q[0], 410, 280);
+      ExpectXY(q[2], 390, 320);
+    }
+  }
+}
+
 TEST(DrawSurfaceGeometry, UnloadedImageDrawsNothing) {
   CaptureBackend be;
   DrawSurface s(be);
