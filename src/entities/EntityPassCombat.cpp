@@ -198,6 +198,13 @@ bool WithinCone(double bearing, double gun, int cone) { return std::fabs(bearing
 namespace entity_pass {
 
 void TargetAndFire(Game& g, SVehicle& e) {
+  const WeaponRecord& w = e.Weapon;
+  const double reload = w.ReloadTime / GameSpeedFactor(g.settings.GameSpeed) / g.shell.TimeScale;
+  const bool ready =
+      w.Ammo != 0 && static_cast<int32_t>(g.shell.FrameTick - static_cast<uint32_t>(e.LastShotTick)) >= reload;
+  // Between shots only a turret has a use for the target: it turns towards it. Anything else
+  // leaves the search out (the dearest step of the pass, and it changes nothing).
+  if (!ready && !IsTurret(e)) return;
   const Choice c = ChooseTarget(g, e);
   const PlayerState& p = g.player;
   const float aimX = c.entity != nullptr ? c.entity->X : p.PlayerX;
@@ -213,10 +220,7 @@ void TargetAndFire(Game& g, SVehicle& e) {
       e.TurretAngle = Wrapped(e.TurretAngle + e.TurretRate * f);
   }
 
-  const WeaponRecord& w = e.Weapon;
-  if (w.Ammo == 0 || !c.Any()) return;
-  const double reload = w.ReloadTime / GameSpeedFactor(g.settings.GameSpeed) / g.shell.TimeScale;
-  if (!(static_cast<int32_t>(g.shell.FrameTick - static_cast<uint32_t>(e.LastShotTick)) >= reload)) return;
+  if (!ready || !c.Any()) return;
   if (c.entity != nullptr ? (c.entity->Flags & ef::kInactive) != 0 : (p.StateBits & kPlayerShotProof) != 0) return;
   if (!(Distance2(e.X, e.Y, aimX, aimY) <= w.FireRange2)) return;
   if (w.ShotFlags & shot_flag::kDropped) {

@@ -8,21 +8,30 @@
 
 namespace orbane {
 
-// Keeps the grid active for one pass over the world, when the index is switched on.
+// Keeps the grid active for one pass over the world, when the index is switched on. Passes that
+// follow each other with nothing in between may share one: an ActiveGrid made while another keeps
+// the grid up leaves it to that one.
 class ActiveGrid {
  public:
   ActiveGrid(EntityGrid& grid, const EntityGrid::List& list, int mapTilesX, int mapTilesY, bool on) : grid_(grid) {
+    if (on && grid.Active()) {
+      owner_ = false;
+      return;
+    }
     if (on)
       grid.Activate(list, mapTilesX, mapTilesY);
     else
       grid.Deactivate();
   }
-  ~ActiveGrid() { grid_.Deactivate(); }
+  ~ActiveGrid() {
+    if (owner_) grid_.Deactivate();
+  }
   ActiveGrid(const ActiveGrid&) = delete;
   ActiveGrid& operator=(const ActiveGrid&) = delete;
 
  private:
   EntityGrid& grid_;
+  bool owner_ = true;
 };
 
 // The candidates of one question to an active grid, in list order. Entities removed while it

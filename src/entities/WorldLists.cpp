@@ -172,7 +172,11 @@ SVehicle* FindEntity(const WorldLists& world, int32_t id) {
 
 // ---- Draw list ----
 
-float DrawKey(const DrawEntry& entry) {
+namespace {
+
+// The resort asks this of every entry it passes (a new effect passes hundreds), so it is kept
+// where the compiler can fold it into the walk.
+inline float KeyOf(const DrawEntry& entry) {
   switch (entry.DrawKind) {
     case kDrawPlayer:
       return entry.Object != nullptr ? *static_cast<const float*>(entry.Object) : 0.0f;
@@ -190,6 +194,10 @@ float DrawKey(const DrawEntry& entry) {
       return 0.0f;
   }
 }
+
+}  // namespace
+
+float DrawKey(const DrawEntry& entry) { return KeyOf(entry); }
 
 DrawEntry* AddDrawEntry(WorldLists& world, uint8_t kind, void* object) {
   ProcessMessages(world);
@@ -217,18 +225,18 @@ void RemoveDrawEntry(WorldLists& world, DrawEntry* entry) {
 // it stops at the first neighbour that holds it, found before it is moved there in one step.
 void ResortDrawEntry(WorldLists& world, DrawEntry* e) {
   if (e == nullptr) return;
-  const float key = DrawKey(*e);
+  const float key = KeyOf(*e);
   DrawEntry* below = e->Lower;
-  if (below != nullptr && DrawKey(*below) > key) {
+  if (below != nullptr && KeyOf(*below) > key) {
     do below = below->Lower;
-    while (below != nullptr && DrawKey(*below) > key);
+    while (below != nullptr && KeyOf(*below) > key);
     world.drawList.MoveAfter(e, below);
     return;
   }
   DrawEntry* above = e->Higher;
-  if (above != nullptr && DrawKey(*above) < key) {
+  if (above != nullptr && KeyOf(*above) < key) {
     do above = above->Higher;
-    while (above != nullptr && DrawKey(*above) < key);
+    while (above != nullptr && KeyOf(*above) < key);
     world.drawList.MoveBefore(e, above);
   }
 }

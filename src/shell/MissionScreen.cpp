@@ -5,6 +5,7 @@
 #include "entities/DrawPass.h"
 #include "entities/Effects.h"
 #include "entities/EntityPass.h"
+#include "entities/NearbyEntities.h"
 #include "entities/Projectiles.h"
 #include "missions/MissionScript.h"
 #include "shell/Cheats.h"
@@ -49,8 +50,13 @@ void RunningMissionFrame(Game& g) {
   // The world moves between the ground and the things above it: shots first, then the entities
   // they may have hit, then what the entities left behind.
   UpdateMissionCheckpoints(g);
-  UpdateProjectiles(g);
-  UpdateEntities(g);
+  {
+    // Nothing moves an entity between the two passes, so one filing of them serves both.
+    const ActiveGrid grid(g.world.entityGrid, g.world.entityList, g.terrain.MapSizeX, g.terrain.MapSizeY,
+                          g.entityPass.SpatialIndex);
+    UpdateProjectiles(g);
+    UpdateEntities(g);
+  }
   UpdatePlayerShadow(g);
   UpdateEffects(g);
   CheatFrameStep(g);

@@ -28,6 +28,14 @@ constexpr char kSonicBoom[] = "Exploze_1_-_Musi_zustat_na_pozici_19";
 // To the nearest integer, ties to even.
 int32_t Round(double v) { return static_cast<int32_t>(std::lrint(v)); }
 
+// No point farther than this from a hit box's position (the exact one, not rounded) lies in the
+// box, however it is turned: the far corner plus a unit on each axis for the roundings, plus a
+// little for the arithmetic.
+double OuterRadius(int top, int bottom, int left, int right) {
+  const double w = std::max(left, right) + 1.0, h = std::max(top, bottom) + 1.0;
+  return std::sqrt(w * w + h * h) + 0.01;
+}
+
 bool Has(const PlayerState& p, uint32_t bits) { return (p.PlayerFlags & bits) != 0; }
 
 void Resort(Game& g) {
@@ -656,6 +664,9 @@ bool PointInTurnedBox(float x, float y, float heading, int top, int bottom, int 
   const int32_t ex = Round(x), ey = Round(y);
   const double dx = px - static_cast<double>(x), dy = py - static_cast<double>(y);
   const double d = std::sqrt(dx * dx + dy * dy);
+  // The turned point lies d from the position, rounded: in the box it would be within one unit of
+  // it on each axis. Farther, it is outside whatever the angle, and no angle need be worked out.
+  if (d > OuterRadius(top, bottom, left, right)) return false;
   const double a = WrapAngle(static_cast<float>(BearingTo(ex, ey, px, py) - heading)) * kRadiansPerDegree;
   const int32_t lx = Round(x + std::sin(a) * d);
   const int32_t ly = Round(y + std::cos(a) * d);
