@@ -26,15 +26,15 @@ void DrawEntity(Game& g, const SVehicle& e) {
   const Image& rotor = v.rotor[e.RotorGraphic];
   const int sx = Round(e.X) - g.camera.CamX, sy = Round(e.Y) - g.camera.CamY;
   const int o = e.ShadowOffset;
+  const int m = std::max(body.patternWidth + body.patternHeight, rotor.patternWidth + rotor.patternHeight);
+  const int R = (m / 2) * e.Scale;
+  if (!(sx + o + R > 0 && sx - R < s.Width() && sy + o + R > 0 && sy - R < s.Height())) return;
+
   const int a = DrawAngle(e.Heading), t = DrawAngle(e.TurretAngle + e.Heading);
   const int scale = e.Scale * 128;
   const int F = Round(e.Frame) + e.Hits * e.FrameCount - 1;
   const int H = e.Hits;
   const Color c = ShadowColor(g);
-
-  const int m = std::max(body.patternWidth + body.patternHeight, rotor.patternWidth + rotor.patternHeight);
-  const int R = (m / 2) * e.Scale;
-  if (!(sx + o + R > 0 && sx - R < s.Width() && sy + o + R > 0 && sy - R < s.Height())) return;
 
   const bool wreck = (e.Flags & entity_flag::kWreck) != 0;
   if ((IsStaticClass(e.Class) || IsFlyingClass(e.Class)) && !wreck) {

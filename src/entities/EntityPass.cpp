@@ -64,7 +64,24 @@ namespace {
 
 uint16_t ClampedShadow(int value) { return static_cast<uint16_t>(std::clamp(value, 0, 65535)); }
 
-int GroundAt(const Game& g, double x, double y) { return TerrainHeightAt(g.terrain, Round(x), Round(y)); }
+// The ground under the last point one entity's frame asked about. Its steps ask again at the same
+// point (the ground it moved onto, then whether it has gone under it; its shadow's ground, then
+// the shadow), and the terrain stays as it is for the whole mission.
+struct GroundMemo {
+  bool known = false;
+  int32_t x = 0, y = 0;
+  int height = 0;
+  int At(const Game& g, double px, double py) {
+    const int32_t rx = Round(px), ry = Round(py);
+    if (!known || rx != x || ry != y) {
+      known = true;
+      x = rx;
+      y = ry;
+      height = TerrainHeightAt(g.terrain, rx, ry);
+    }
+    return height;
+  }
+};
 
 TerrainKind ClassAt(const Game& g, double x, double y) { return TerrainClassAt(g.terrain, Round(x), Round(y)); }
 
@@ -221,17 +238,17 @@ void Hunt(Game& g, SVehicle& e) {
 }
 
 // Steps 14 to 17.
-void Move(Game& g, SVehicle& e) {
+void Move(Game& g, SVehicle& e, GroundMemo& ground) {
   const float f = g.shell.FrameFactor;
   e.X += e.DirX * f * e.Speed;
   e.Y += e.DirY * f * e.Speed;
   g.world.entityGrid.Moved(e);
   if (IsFlyingClass(e.Class) && InMap(g.terrain, e, 1)) {
-    const int h = GroundAt(g, e.X + e.ShadowOffset, e.Y + e.ShadowOffset);
+    const int h = ground.At(g, e.X + e.ShadowOffset, e.Y + e.ShadowOffset);
     if (h + e.Clearance >= e.Altitude) e.Altitude = static_cast<uint16_t>(h + e.Clearance + 1);
   }
   if (IsGroundClass(e.Class) && !(e.Flags & ef::kOwnAltitude))
-    e.Altitude = static_cast<uint16_t>(GroundAt(g, e.X, e.Y));
+    e.Altitude = static_cast<uint16_t>(ground.At(g, e.X, e.Y));
   if (e.DrawEntry != nullptr) ResortDrawEntry(g.world, e.DrawEntry);
 }
 
@@ -285,11 +302,11 @@ void FollowRoute(Game& g, SVehicle& e) {
 }
 
 // Step 21: the highest roof under a flying entity's shadow, and the shadow offset it gives.
-void RoofAndShadow(Game& g, SVehicle& e) {
+void RoofAndShadow(Game& g, SVehicle& e, GroundMemo& ground) {
   if (!IsFlyingClass(e.Class) || !InMap(g.terrain, e, 1)) return;
   e.RoofBelow = static_cast<uint16_t>(RoofUnder(g.world, e.X, e.Y, e.Altitude, &e));
-  const int ground = GroundAt(g, e.X + e.ShadowOffset, e.Y + e.ShadowOffset);
-  e.ShadowOffset = ClampedShadow((e.Altitude - std::max<int>(ground, e.RoofBelow)) / 6);
+  const int under = ground.At(g, e.X + e.ShadowOffset, e.Y + e.ShadowOffset);
+  e.ShadowOffset = ClampedShadow((e.Altitude - std::max<int>(under, e.RoofBelow)) / 6);
 }
 
 // Step 24.
@@ -324,15 +341,16 @@ void UpdateEntity(Game& g, SVehicle& e) {
   Steer(g, e, avoid);
   SetSpeed(g, e, avoid, headingBefore);
   Hunt(g, e);
-  Move(g, e);
+  GroundMemo ground;
+  Move(g, e, ground);
   FollowRoute(g, e);
-  RoofAndShadow(g, e);
+  RoofAndShadow(g, e, ground);
   if (IsRotorClass(e.Class))
     e.TurretAngle = Wrapped(e.TurretAngle +
                             (std::fabs(e.Speed) + std::fabs(e.TurnRate) + 20.0f) * e.TurretRate * g.shell.FrameFactor);
   if (e.AttackSide != 0) TargetAndFire(g, e);
   WaterAndLand(g, e);
-  if (InMap(g.terrain, e, 1) && e.Altitude < GroundAt(g, e.X, e.Y)) {
+  if (InMap(g.terrain, e, 1) && e.Altitude < ground.At(g, e.X, e.Y)) {
     if (Destroy(g, e, DestroyVariant::Crash)) return;
   }
   Collide(g, e, headingBefore);

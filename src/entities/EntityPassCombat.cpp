@@ -277,7 +277,8 @@ bool CollideWith(Game& g, SVehicle& e, SVehicle* o, float headingBefore) {
 namespace entity_pass {
 
 void Collide(Game& g, SVehicle& e, float headingBefore) {
-  if (e.Flags & ef::kInactive) return;
+  // Without probe points it touches nothing.
+  if ((e.Flags & ef::kInactive) || e.CollisionPoints.empty()) return;
   if (g.world.entityGrid.Active()) {
     // A soft run-in pushes e back by its last step (and stops it), and the walk goes on from there:
     // the search takes in every entity that could be met from either place.
