@@ -133,6 +133,14 @@ struct WindowRig {
 // that belongs to start-up, not to the cost of a frame.
 constexpr int kWarmUpFrames = 10;
 
+// The timed frames, apart from the warm-up, so that a profiler can count them alone:
+//   LP_NUM_THREADS=0 valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' ...
+// (the software GL then rasterises on the calling thread, and the count does not depend on load).
+template <typename Frame>
+[[gnu::noinline]] void MeasuredFrame(Frame& frame) {
+  frame();
+}
+
 double CpuMs(clockid_t clock) {
   timespec t{};
   clock_gettime(clock, &t);
@@ -244,7 +252,7 @@ void BM_RenderFloor(benchmark::State& state) {
   CpuSplit cpu;
   for (auto _ : state) {
     cpu.Start();
-    frame();
+    MeasuredFrame(frame);
     cpu.Stop();
   }
   cpu.Report(state, rig.backend->LastFrameStats());
@@ -273,7 +281,7 @@ void BM_RenderEmptyFrame(benchmark::State& state) {
   CpuSplit cpu;
   for (auto _ : state) {
     cpu.Start();
-    frame();
+    MeasuredFrame(frame);
     cpu.Stop();
   }
   cpu.Report(state, rig.backend->LastFrameStats());
@@ -333,11 +341,12 @@ void RunMissionFrames(benchmark::State& state, int battle, Layer upTo) {
     Vypocet(g);
     between();
   }
+  auto step = [&] { Vypocet(g); };
   CpuSplit cpu;
   for (auto _ : state) {
     rig.clock.Advance(20);
     cpu.Start();
-    Vypocet(g);
+    MeasuredFrame(step);
     cpu.Stop();
     state.PauseTiming();
     between();
