@@ -10,8 +10,10 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "BattleScene.h"
 #include "entities/Effects.h"
@@ -29,16 +31,67 @@
 namespace orbane {
 namespace {
 
+// Layers of a mission frame, in the order they are drawn.
+enum Layer { kTerrainLayer, kWorldLayer, kHudLayer };
+
+// Passes the drawing of a mission frame on up to a layer and drops the rest, so that what each
+// layer adds can be measured. Terrain is the opaque pictures the frame begins with; the world is
+// everything after them up to the instruments, which begin with the outline of the damage box
+// (the only lines in that colour).
+class LayerGate final : public RenderBackend {
+ public:
+  LayerGate(RenderBackend& inner, Layer upTo) : inner_(inner), upTo_(upTo) {}
+  bool Open(int w, int h, int bpp) override { return inner_.Open(w, h, bpp); }
+  TextureId CreateTexture(int w, int h, int format, const uint32_t* argb) override {
+    return inner_.CreateTexture(w, h, format, argb);
+  }
+  TextureId CreateGroupedTexture(int w, int h, int format, const uint32_t* argb, std::string_view group) override {
+    return inner_.CreateGroupedTexture(w, h, format, argb, group);
+  }
+  void DestroyTexture(TextureId t) override { inner_.DestroyTexture(t); }
+  void BeginScene() override {
+    layer_ = kTerrainLayer;
+    inner_.BeginScene();
+  }
+  void Clear(Color c) override { inner_.Clear(c); }
+  void DrawTriangles(TextureId t, const Vertex* v, size_t n, uint32_t blend, bool smooth) override {
+    if (t == 0 || (blend & 0xFF) != blend::kOpaque) Reach(kWorldLayer);
+    if (layer_ <= upTo_) inner_.DrawTriangles(t, v, n, blend, smooth);
+  }
+  void DrawLines(const Point* ends, size_t n, Color c, uint32_t blend) override {
+    Reach(c == 0xFFDDAAAA && blend == blend::kOpaque ? kHudLayer : kWorldLayer);
+    if (layer_ <= upTo_) inner_.DrawLines(ends, n, c, blend);
+  }
+  void DrawPoints(const Point* p, size_t n, Color c, uint32_t blend) override {
+    Reach(kWorldLayer);
+    if (layer_ <= upTo_) inner_.DrawPoints(p, n, c, blend);
+  }
+  void SetClip(const ClipRect* r) override {
+    if (layer_ <= upTo_) inner_.SetClip(r);
+  }
+  void EndScene() override { inner_.EndScene(); }
+  void Present() override { inner_.Present(); }
+  bool ReadLastFrame(int& w, int& h, std::vector<uint32_t>& argb) override { return inner_.ReadLastFrame(w, h, argb); }
+
+ private:
+  void Reach(Layer l) { layer_ = std::max(layer_, l); }
+  RenderBackend& inner_;
+  Layer upTo_;
+  Layer layer_ = kTerrainLayer;
+};
+
 // A game in an unpaced window of the given size, silent, on a virtual clock.
 struct WindowRig {
   SdlWindow window;
   std::unique_ptr<SdlRenderBackend> backend;
+  std::unique_ptr<LayerGate> gate;
   std::unique_ptr<DrawSurface> surface;
   VirtualClock clock{1000};
   ScriptedInput input;
   std::unique_ptr<Game> game;
 
-  bool Open(benchmark::State& state) {
+  // Layers above upTo are not drawn (the whole frame when it is the instruments).
+  bool Open(benchmark::State& state, Layer upTo = kHudLayer) {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || display[0] == '\0') {
       state.SkipWithError("no display (run under Xvfb)");
@@ -54,7 +107,8 @@ struct WindowRig {
       return false;
     }
     backend = std::make_unique<SdlRenderBackend>(window);
-    surface = std::make_unique<DrawSurface>(*backend);
+    if (upTo < kHudLayer) gate = std::make_unique<LayerGate>(*backend, upTo);
+    surface = std::make_unique<DrawSurface>(gate ? static_cast<RenderBackend&>(*gate) : *backend);
     Platform p;
     p.surface = surface.get();
     p.input = &input;
@@ -79,6 +133,14 @@ struct WindowRig {
 // that belongs to start-up, not to the cost of a frame.
 constexpr int kWarmUpFrames = 10;
 
+// The timed frames, apart from the warm-up, so that a profiler can count them alone:
+//   LP_NUM_THREADS=0 valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' ...
+// (the software GL then rasterises on the calling thread, and the count does not depend on load).
+template <typename Frame>
+[[gnu::noinline]] void MeasuredFrame(Frame& frame) {
+  frame();
+}
+
 double CpuMs(clockid_t clock) {
   timespec t{};
   clock_gettime(clock, &t);
@@ -100,6 +162,7 @@ struct CpuSplit {
   void Report(benchmark::State& state, const RenderStats& last) const {
     const double n = static_cast<double>(state.iterations());
     if (n <= 0) return;
+    state.counters["cpu_ms"] = all / n;
     state.counters["main_ms"] = main / n;
     state.counters["raster_ms"] = (all - main) / n;
     state.counters["calls"] = last.DrawCalls();
@@ -110,6 +173,99 @@ struct CpuSplit {
     state.counters["triangles"] = last.triangles;
   }
 };
+
+// A picture of w x h pixels of our own: soft noise over a few colours, opaque, or with an alpha
+// ramp so that blending has something to do.
+Image MakeTestImage(DrawSurface& s, int w, int h, bool translucent) {
+  std::vector<uint32_t> argb(static_cast<size_t>(w) * static_cast<size_t>(h));
+  uint32_t seed = 12345;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const uint32_t n = (seed >> 24) & 0x3F;
+      const uint32_t a = translucent ? static_cast<uint32_t>(64 + (x * 191) / std::max(w - 1, 1)) : 255u;
+      argb[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+          (a << 24) | ((0x40 + n) << 16) | ((0x70 + n) << 8) | (0x30 + n);
+    }
+  Image im;
+  im.name = "test";
+  im.loaded = true;
+  im.format = kFormatA8R8G8B8;
+  im.width = im.patternWidth = w;
+  im.height = im.patternHeight = h;
+  im.patternsPerRow = im.patternRows = im.patternsPerTexture = im.patternCount = 1;
+  im.textures.push_back(s.CreateTexture(w, h, kFormatA8R8G8B8, argb.data()));
+  return im;
+}
+
+// The floor under a busy frame: the empty frame plus ONE quad over the whole picture. A mission
+// frame covers every pixel with terrain at least once, so what one full-screen quad costs on top of
+// the empty frame is the least a mission frame can cost more than the empty one on this rasteriser.
+// Third argument, what the quad is:
+//   0  a 128-pixel picture stretched over the screen, sharp sampling, no blending (as terrain)
+//   1  the same with smooth sampling
+//   2  the same with transparency (blend 2)
+//   3  a picture of the screen's size copied 1:1, sharp, no blending
+//   4  the same 1:1 copy with transparency
+//   5  a plain colour fill, no texture, no blending
+//   6  terrain-like: 400-pixel tiles stretched from 128 pixels, as many as cover the screen
+//   7  the same tiles pre-scaled to 400 pixels, copied 1:1
+enum FloorKind { kStretched, kStretchedSmooth, kStretchedBlended, kCopy, kCopyBlended, kFill, kTiles, kTilesCopied };
+
+void BM_RenderFloor(benchmark::State& state) {
+  WindowRig rig;
+  if (!rig.Open(state)) return;
+  DrawSurface& s = *rig.surface;
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const auto kind = static_cast<FloorKind>(state.range(2));
+  const bool big = kind == kCopy || kind == kCopyBlended;
+  const bool translucent = kind == kStretchedBlended || kind == kCopyBlended;
+  const int side = big ? 0 : (kind == kTilesCopied ? 400 : 128);
+  Image im = big ? MakeTestImage(s, w, h, translucent) : MakeTestImage(s, side, side, translucent);
+  s.SetAntialias(kind == kStretchedSmooth);
+  auto frame = [&] {
+    s.BeginFrame();
+    s.ClearScreen(0);
+    switch (kind) {
+      case kStretched:
+      case kStretchedSmooth:
+        s.DrawImageScaled(im, 0, 0, w * 256 / 128, 0, blend::kOpaque);
+        break;
+      case kStretchedBlended:
+        s.DrawImageScaled(im, 0, 0, w * 256 / 128, 0, blend::kAlpha);
+        break;
+      case kCopy: s.DrawImage(im, 0, 0, 0, blend::kOpaque); break;
+      case kCopyBlended: s.DrawImage(im, 0, 0, 0, blend::kAlpha); break;
+      case kFill: s.FillRect(0, 0, w, h, 0xFF406080, blend::kOpaque); break;
+      case kTiles:
+      case kTilesCopied:
+        // Offset as a camera would leave them, so edges cut tiles.
+        for (int ty = -1; ty * 400 - 150 < h; ++ty)
+          for (int tx = -1; tx * 400 - 170 < w; ++tx)
+            s.DrawImageScaled(im, tx * 400 - 170, ty * 400 - 150, kind == kTiles ? 800 : 256, 0, blend::kOpaque);
+        break;
+    }
+    s.EndFrame();
+    s.PresentFrame();
+  };
+  for (int i = 0; i < kWarmUpFrames; ++i) frame();
+  CpuSplit cpu;
+  for (auto _ : state) {
+    cpu.Start();
+    MeasuredFrame(frame);
+    cpu.Stop();
+  }
+  cpu.Report(state, rig.backend->LastFrameStats());
+  s.ReleaseImage(im);
+}
+BENCHMARK(BM_RenderFloor)
+    ->ArgsProduct({{800}, {600}, {0, 1, 2, 3, 4, 5, 6, 7}})
+    ->Args({1024, 768, 0})
+    ->Args({1024, 768, 3})
+    ->Args({1024, 768, 6})
+    ->Args({1024, 768, 7})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_RenderEmptyFrame(benchmark::State& state) {
   WindowRig rig;
@@ -125,7 +281,7 @@ void BM_RenderEmptyFrame(benchmark::State& state) {
   CpuSplit cpu;
   for (auto _ : state) {
     cpu.Start();
-    frame();
+    MeasuredFrame(frame);
     cpu.Stop();
   }
   cpu.Report(state, rig.backend->LastFrameStats());
@@ -136,15 +292,14 @@ BENCHMARK(BM_RenderEmptyFrame)->Args({800, 600})->Args({1024, 768})->Unit(benchm
 // shipped (third argument 0), or in a battle round the helicopter with that many vehicles (half of
 // them patrolling), 200 shots in flight and 500 explosions, smoke puffs and rings. What ends during
 // a frame is replaced between frames, outside the timing.
-void BM_RenderBusyMissionFrame(benchmark::State& state) {
+void RunMissionFrames(benchmark::State& state, int battle, Layer upTo) {
   WindowRig rig;
-  if (!rig.Open(state)) return;
+  if (!rig.Open(state, upTo)) return;
   Game& g = *rig.game;
   StartMise(g, 1);
   g.shell.Paused = false;
   const float px = g.player.PlayerX, py = g.player.PlayerY;
   bench::Scatter near;
-  const int battle = static_cast<int>(state.range(2));
   for (int i = 0; i < battle; ++i) {
     TVehicle v;
     v.Id = 10000 + i;
@@ -186,11 +341,12 @@ void BM_RenderBusyMissionFrame(benchmark::State& state) {
     Vypocet(g);
     between();
   }
+  auto step = [&] { Vypocet(g); };
   CpuSplit cpu;
   for (auto _ : state) {
     rig.clock.Advance(20);
     cpu.Start();
-    Vypocet(g);
+    MeasuredFrame(step);
     cpu.Stop();
     state.PauseTiming();
     between();
@@ -199,11 +355,27 @@ void BM_RenderBusyMissionFrame(benchmark::State& state) {
   if (g.shell.GameState != kStateMission) state.SkipWithError("the mission closed during the run");
   cpu.Report(state, rig.backend->LastFrameStats());
 }
+
+void BM_RenderBusyMissionFrame(benchmark::State& state) {
+  RunMissionFrames(state, static_cast<int>(state.range(2)), kHudLayer);
+}
 BENCHMARK(BM_RenderBusyMissionFrame)
     ->Args({800, 600, 0})
     ->Args({1024, 768, 0})
     ->Args({800, 600, 300})
     ->Args({1024, 768, 300})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Mission 1 as shipped, drawn up to a layer (third argument): 0 terrain only, 1 the world (terrain,
+// craters, vehicles, shots, effects, weather), 2 everything with the instruments. The world moves
+// and is computed in full each time; only the drawing stops at the layer.
+void BM_RenderMissionLayers(benchmark::State& state) {
+  RunMissionFrames(state, 0, static_cast<Layer>(state.range(2)));
+}
+BENCHMARK(BM_RenderMissionLayers)
+    ->ArgsProduct({{800}, {600}, {kTerrainLayer, kWorldLayer, kHudLayer}})
+    ->ArgsProduct({{1024}, {768}, {kTerrainLayer, kWorldLayer, kHudLayer}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

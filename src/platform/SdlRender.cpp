@@ -6,6 +6,8 @@
 
 #include "platform/SdlWindow.h"
 
+#include <SDL_opengl.h>
+
 namespace orbane {
 
 namespace {
@@ -58,6 +60,9 @@ SdlRenderBackend::SdlRenderBackend(SdlWindow& window) : window_(window) {
   // compare the two on one build.
   const char* v = std::getenv("ORBANE_NO_ATLAS");
   shareSheets_ = v == nullptr || v[0] == '\0' || std::strcmp(v, "0") == 0;
+  // ORBANE_SDL_TEXTURES (likewise) leaves the texture storage to SDL.
+  const char* t = std::getenv("ORBANE_SDL_TEXTURES");
+  blueFirst_ = t == nullptr || t[0] == '\0' || std::strcmp(t, "0") == 0;
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
@@ -77,9 +82,52 @@ SDL_Renderer* SdlRenderBackend::Renderer() {
     batch_.clear();
     modeResolved_.fill(false);
     frame_.clear();
+    gl_ = {};
     generation_ = window_.Generation();
   }
   return window_.Renderer();
+}
+
+// The software GL draws a texture by its fast 8-bit span path only when the texture is stored
+// with blue first, as the screen is; SDL asks for a sized red-first format, which the rasteriser
+// must shade pixel by pixel in floating point. Handing the GL the pixels in their own order with
+// an unsized format lets it keep them as they are. The picture is the same either way.
+bool SdlRenderBackend::FillBlueFirst(SDL_Texture* texture, int width, int height, const uint32_t* argb) {
+  if (!blueFirst_ || window_.RenderDriver() != "opengl") return false;
+  if (!gl_.looked) {
+    gl_.looked = true;
+    gl_.texImage = reinterpret_cast<GlFunctions::TexImage>(SDL_GL_GetProcAddress("glTexImage2D"));
+    gl_.pixelStore = reinterpret_cast<GlFunctions::PixelStore>(SDL_GL_GetProcAddress("glPixelStorei"));
+    gl_.getError = reinterpret_cast<GlFunctions::GetError>(SDL_GL_GetProcAddress("glGetError"));
+    gl_.getInteger = reinterpret_cast<GlFunctions::GetInteger>(SDL_GL_GetProcAddress("glGetIntegerv"));
+  }
+  if (gl_.texImage == nullptr || gl_.pixelStore == nullptr || gl_.getError == nullptr || gl_.getInteger == nullptr)
+    return false;
+  float tw = 0, th = 0;
+  if (SDL_GL_BindTexture(texture, &tw, &th) != 0) return false;
+  // Only a plain 2-D texture of exactly the picture's size (not a rectangle texture, nor one padded
+  // to a power of two) takes the pixels as they are.
+  GLint bound = 0;
+  for (int i = 0; i < 8 && gl_.getError() != GL_NO_ERROR; ++i) {
+  }
+  gl_.getInteger(GL_TEXTURE_BINDING_2D, &bound);
+  bool done = false;
+  if (bound != 0 && tw == 1.0f && th == 1.0f) {
+    gl_.pixelStore(GL_UNPACK_ROW_LENGTH, width);
+    gl_.pixelStore(GL_UNPACK_ALIGNMENT, 4);
+    gl_.texImage(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
+    done = gl_.getError() == GL_NO_ERROR;
+  }
+  SDL_GL_UnbindTexture(texture);
+  return done;
+}
+
+bool SdlRenderBackend::Fill(SDL_Texture* texture, int width, int height, const uint32_t* argb) {
+  if (FillBlueFirst(texture, width, height, argb)) {
+    ++blueFirstCount_;
+    return true;
+  }
+  return SDL_UpdateTexture(texture, nullptr, argb, width * 4) == 0;
 }
 
 bool SdlRenderBackend::Open(int width, int height, int bitsPerPixel) {
@@ -103,7 +151,7 @@ TextureId SdlRenderBackend::CreateTexture(int width, int height, int format, con
   if (r == nullptr || width <= 0 || height <= 0 || argb == nullptr) return 0;
   SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (t == nullptr) return 0;
-  if (SDL_UpdateTexture(t, nullptr, argb, width * 4) != 0) {
+  if (!Fill(t, width, height, argb)) {
     SDL_DestroyTexture(t);
     return 0;
   }
@@ -186,7 +234,7 @@ void SdlRenderBackend::PlaceGroup(const std::string& group) {
       }
     }
     SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (tex != nullptr && SDL_UpdateTexture(tex, nullptr, pixels.data(), width * 4) != 0) {
+    if (tex != nullptr && !Fill(tex, width, height, pixels.data())) {
       SDL_DestroyTexture(tex);
       tex = nullptr;
     }
@@ -196,7 +244,7 @@ void SdlRenderBackend::PlaceGroup(const std::string& group) {
       for (const Spot& spot : spots) {
         Texture& t = textures_.at(items[spot.item].id);
         SDL_Texture* own = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
-        if (own != nullptr && SDL_UpdateTexture(own, nullptr, items[spot.item].argb.data(), t.w * 4) != 0) {
+        if (own != nullptr && !Fill(own, t.w, t.h, items[spot.item].argb.data())) {
           SDL_DestroyTexture(own);
           own = nullptr;
         }

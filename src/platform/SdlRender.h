@@ -86,6 +86,10 @@ class SdlRenderBackend final : public RenderBackend {
   bool UsedFallbackBlend() const { return usedFallback_; }
   // The calls of the frame presented last.
   const RenderStats& LastFrameStats() const { return lastStats_; }
+  // Whether textures are stored blue first where the GL allows (on unless ORBANE_SDL_TEXTURES is
+  // set); set before any texture is made. The count says how many textures were so stored.
+  void SetBlueFirst(bool on) { blueFirst_ = on; }
+  size_t BlueFirstCount() const { return blueFirstCount_; }
 
  private:
   // One SDL texture: a sheet of a group's pictures, or a picture of its own.
@@ -118,6 +122,9 @@ class SdlRenderBackend final : public RenderBackend {
   // Puts every waiting picture of the group onto new sheets.
   void PlaceGroup(const std::string& group);
   void PlaceAllWaiting();
+  // Fills a new texture with its pixels: stored blue first where the GL takes that, else by SDL.
+  bool Fill(SDL_Texture* texture, int width, int height, const uint32_t* argb);
+  bool FillBlueFirst(SDL_Texture* texture, int width, int height, const uint32_t* argb);
   // The sheet a picture is on, placing its group first if it still waits; 0 when it has none.
   uint32_t SheetOf(TextureId texture);
   // Hands what was gathered so far to SDL: the triangles as one call, or the points as one call.
@@ -142,6 +149,21 @@ class SdlRenderBackend final : public RenderBackend {
   bool usedFallback_ = false;
   bool keepFrames_ = false;
   bool shareSheets_ = true;
+  bool blueFirst_ = true;
+  size_t blueFirstCount_ = 0;
+  // The GL calls that store a texture blue first, looked up once per renderer.
+  struct GlFunctions {
+    using TexImage = void(SDLCALL*)(unsigned, int, int, int, int, int, unsigned, unsigned, const void*);
+    using PixelStore = void(SDLCALL*)(unsigned, int);
+    using GetError = unsigned(SDLCALL*)();
+    using GetInteger = void(SDLCALL*)(unsigned, int*);
+    bool looked = false;
+    TexImage texImage = nullptr;
+    PixelStore pixelStore = nullptr;
+    GetError getError = nullptr;
+    GetInteger getInteger = nullptr;
+  };
+  GlFunctions gl_;
   // Triangles of consecutive draws that share a sheet, blend mode and filtering go to SDL as one
   // call: a frame of pictures, glyphs and effects is thousands of small quads, and SDL's cost is
   // per call. Anything else drawn, and the end of the frame, sends the batch first, so the order

@@ -335,14 +335,76 @@ TEST_F(DisplaySdlRender, PicturesOfAGroupShareASheetAndDrawAsTheirOwn) {
   const std::vector<uint32_t> shared = scene("GRAPHICS\\Test.vtd");
   EXPECT_EQ(backend.SheetCount(), sheetsBefore) << "a sheet outlived its pictures";
   ASSERT_EQ(own.size(), shared.size());
-  // Filtered pixels may round their weights a step apart; a wrong texel is far more than that.
+  // Filtered pixels may round their weights a few steps apart (the software GL filters a picture
+  // that needs clamping at its edge by another routine than one that does not); a wrong texel is
+  // far more than that.
   int wrong = 0;
   for (size_t i = 0; i < own.size(); ++i) {
     for (int shift = 0; shift < 24; shift += 8) {
       const int d = static_cast<int>((own[i] >> shift) & 0xFF) - static_cast<int>((shared[i] >> shift) & 0xFF);
-      if (std::abs(d) > 2) {
+      if (std::abs(d) > 3) {
         if (++wrong <= 5) ADD_FAILURE() << "pixel " << i % kW << "," << i / kW << std::hex << " own " << own[i]
                                         << " shared " << shared[i];
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// Under the software GL, textures are handed over blue first so that its fast span path draws
+// them; what that path draws must be what the GL draws from SDL's own storage: opaque, blended,
+// darkened, tinted, sharp and smooth, scaled and rotated, alone or from a shared sheet.
+TEST_F(DisplaySdlRender, PicturesStoredBlueFirstDrawAsSdlStoresThem) {
+  if (window.RenderDriver() != "opengl") GTEST_SKIP() << "driver " << window.RenderDriver();
+  std::vector<uint32_t> noise(24 * 16);
+  uint32_t seed = 99;
+  for (uint32_t& p : noise) {
+    seed = seed * 1664525u + 1013904223u;
+    p = seed | 0x40000000u;  // every texel at least a quarter opaque, some fully
+  }
+  auto scene = [&](bool blueFirst) {
+    backend.SetBlueFirst(blueFirst);
+    const size_t stored = backend.BlueFirstCount();
+    Image own = FromPixels(24, 16, noise);
+    Image sheet;
+    sheet.format = kFormatA8R8G8B8;
+    sheet.width = sheet.patternWidth = 24;
+    sheet.height = sheet.patternHeight = 16;
+    sheet.patternsPerRow = sheet.patternRows = sheet.patternsPerTexture = sheet.patternCount = 1;
+    sheet.textures = {surface.CreateTexture(24, 16, sheet.format, noise.data(), "GRAPHICS\\Test.vtd")};
+    sheet.loaded = true;
+    surface.BeginFrame();
+    surface.ClearScreen(0xFF406080);
+    surface.DrawImageScaled(own, 0, 0, 10 * 256, 0, blend::kOpaque);  // 240 x 160, a frame's terrain
+    surface.DrawImage(own, 250, 10, 0, blend::kOpaque);
+    surface.DrawImageScaled(sheet, 250, 40, 3 * 256, 0, blend::kAlpha);
+    surface.DrawImageRotated(own, 60, 200, 37, 2 * 256, 0, blend::kDarken);
+    surface.DrawImageRotatedTinted(sheet, 150, 200, 200, 3 * 256, 0x80C0FFFF, 0, blend::kColorAlpha | blend::kAlpha);
+    surface.SetAntialias(true);
+    surface.DrawImageScaled(own, 20, 20, 5 * 256, 0, blend::kAlpha);
+    surface.DrawImageRotated(sheet, 260, 190, 21, 2 * 256, 0, blend::kOpaque);
+    surface.SetAntialias(false);
+    surface.EndFrame();
+    surface.PresentFrame();
+    EXPECT_EQ(backend.BlueFirstCount() > stored, blueFirst);
+    surface.ReleaseImage(own);
+    surface.ReleaseImage(sheet);
+    return Frame();
+  };
+  const std::vector<uint32_t> sdl = scene(false);
+  const std::vector<uint32_t> blueFirst = scene(true);
+  ASSERT_EQ(sdl.size(), blueFirst.size());
+  // The fast path blends and filters in 8-bit steps, the other in floating point: a smooth blend
+  // of high-contrast texels may land up to 4 steps apart. A wrong texel or a swapped channel is far
+  // more than that.
+  int wrong = 0;
+  for (size_t i = 0; i < sdl.size(); ++i) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int d = static_cast<int>((sdl[i] >> shift) & 0xFF) - static_cast<int>((blueFirst[i] >> shift) & 0xFF);
+      if (std::abs(d) > 4) {
+        if (++wrong <= 5) ADD_FAILURE() << "pixel " << i % kW << "," << i / kW << std::hex << " SDL's " << sdl[i]
+                                        << " blue first " << blueFirst[i];
         break;
       }
     }
