@@ -68,21 +68,36 @@ const std::array<WaveListEntry, kWaveCount>& WaveListTable() {
 
 std::string WaveFileName(std::string_view name) { return "SOUNDS\\" + std::string(name) + ".wav"; }
 
-std::string LoadWaveList(SoundDevice& device, const GamePaths& paths) {
-  std::string missing;
+DecodedWaveList DecodeWaveList(const GamePaths& paths) {
+  DecodedWaveList out;
   for (const WaveListEntry& e : WaveListTable()) {
     const std::string game = WaveFileName(e.name);
-    std::string error;
-    if (!paths.Exists(game)) {
-      device.Define(e.position, std::string(e.name), e.looped, e.maxCount);
-      error = "missing";
-    } else {
-      error = device.Load(e.position, std::string(e.name), e.looped, e.maxCount, paths.Resolve(game));
+    if (!paths.Exists(game)) continue;
+    const auto i = static_cast<size_t>(e.position);
+    try {
+      out.waves[i] = LoadWavFile(paths.Resolve(game));
+      out.usable[i] = true;
+    } catch (const std::exception&) {
+      // Stays silent; InstallWaveList names it.
     }
-    if (!error.empty()) missing += (missing.empty() ? "" : ", ") + game;
+  }
+  return out;
+}
+
+std::string InstallWaveList(SoundDevice& device, DecodedWaveList decoded) {
+  std::string missing;
+  for (const WaveListEntry& e : WaveListTable()) {
+    const auto i = static_cast<size_t>(e.position);
+    device.Define(e.position, std::string(e.name), e.looped, e.maxCount);
+    if (decoded.usable[i]) device.SetWave(e.position, std::move(decoded.waves[i]));
+    else missing += (missing.empty() ? "" : ", ") + WaveFileName(e.name);
   }
   if (missing.empty()) return {};
   return "These sounds are missing or unreadable and stay silent: " + missing;
+}
+
+std::string LoadWaveList(SoundDevice& device, const GamePaths& paths) {
+  return InstallWaveList(device, DecodeWaveList(paths));
 }
 
 }  // namespace orbane

@@ -28,4 +28,13 @@ std::string WaveFileName(std::string_view name);
 // unusable stays silent; the result is then one message naming them, else it is empty.
 std::string LoadWaveList(SoundDevice& device, const GamePaths& paths);
 
+// The two halves of LoadWaveList: reading and decoding every recording (no device needed, so any
+// thread may do it, e.g. while the window opens), then handing them to the device.
+struct DecodedWaveList {
+  std::array<WaveData, kWaveCount> waves;
+  std::array<bool, kWaveCount> usable{};
+};
+DecodedWaveList DecodeWaveList(const GamePaths& paths);
+std::string InstallWaveList(SoundDevice& device, DecodedWaveList decoded);
+
 }  // namespace orbane

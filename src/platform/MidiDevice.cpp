@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <thread>
 
@@ -453,9 +454,12 @@ class SynthDevice final : public MidiDevice {
   std::vector<TimedEvent> events_;
   size_t nextEvent_ = 0;
   PiecePresets presets_;
-  // The piece's instruments are held and its channels given their presets. Not before the piece
-  // is first played: an end piece opened at start-up waits in the file, not in memory.
+  // The piece has been asked to play since it was opened, so its instruments are wanted. Not
+  // before: an end piece opened at start-up waits in the file, not in memory.
   bool armed_ = false;
+  // Its instruments are held and its channels have their presets: only now does it sound and move
+  // on. Until then it waits at its beginning, as music asked for while the font is read does.
+  bool instrumentsReady_ = false;
   int64_t lengthMs_ = 0;
   int64_t framesPlayed_ = 0;
   float gain_ = 1;
@@ -465,24 +469,41 @@ class SynthDevice final : public MidiDevice {
 // fluid's audio and effects groups (channel modulo the group count) give every device an output
 // and a reverb of its own. Each device also has 16 channels that never sound; selecting a preset
 // there keeps its samples loaded while a piece may ask for it.
+//
+// Reading a piece's instruments from the font takes tens of milliseconds, so a synthesizer that
+// reads its font in the background reads instruments there too: a device asks, the loader holds
+// the presets, and the piece starts once they are in. A piece replaced before its instruments are
+// in (the player's first pick, which the title music follows at once) costs next to nothing.
 class SynthEngine final : public MidiSynth, public std::enable_shared_from_this<SynthEngine> {
  public:
   SynthEngine(int rate, fs::path font, int slots, std::function<void(const std::string&)> onFailure)
       : rate_(rate), font_(std::move(font)), slots_(std::max(slots, 1)), onFailure_(std::move(onFailure)),
-        devices_(static_cast<size_t>(slots_), nullptr), held_(static_cast<size_t>(slots_)) {
+        devices_(static_cast<size_t>(slots_), nullptr), wanted_(static_cast<size_t>(slots_)),
+        served_(static_cast<size_t>(slots_), 0), held_(static_cast<size_t>(slots_)) {
     for (auto& h : held_) h.fill(kNoPreset);
   }
 
   ~SynthEngine() override {
-    cancel_ = true;
+    {
+      std::lock_guard lock(mutex_);
+      cancel_ = true;
+    }
+    work_.notify_all();
     if (loader_.joinable()) loader_.join();
     if (synth_) delete_fluid_synth(synth_);
     if (settings_) delete_fluid_settings(settings_);
   }
 
   void StartLoading(bool inBackground) {
-    if (inBackground) loader_ = std::thread([this] { LoadAndAttach(); });
-    else LoadAndAttach();
+    background_ = inBackground;
+    if (inBackground) {
+      loader_ = std::thread([this] {
+        LoadAndAttach();
+        ServeUntilCancelled();
+      });
+    } else {
+      LoadAndAttach();
+    }
   }
 
   std::unique_ptr<MidiDevice> NewDevice() override {
@@ -502,8 +523,10 @@ class SynthEngine final : public MidiSynth, public std::enable_shared_from_this<
     std::lock_guard lock(mutex_);
     return error_;
   }
+  // Until the font is read (or failed) and the instruments of every piece played so far are in.
   void WaitUntilLoaded() override {
-    if (loader_.joinable()) loader_.join();
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return cancel_ || (fontDone_ && (!error_.empty() || !PendingLocked())); });
   }
 
   void Render(float* stereo, int frames) override {
@@ -513,7 +536,7 @@ class SynthEngine final : public MidiSynth, public std::enable_shared_from_this<
       return;
     }
     bool playing = false;
-    for (SynthDevice* d : devices_) playing = playing || (d && d->status_ == MidiStatus::Playing);
+    for (SynthDevice* d : devices_) playing = playing || (d && Sounding(*d));
     // An idle synthesizer costs nothing: skip it once its last notes have died away.
     if (!playing && fluid_synth_get_active_voice_count(synth_) == 0) return;
     const auto n = static_cast<size_t>(frames);
@@ -527,7 +550,7 @@ class SynthEngine final : public MidiSynth, public std::enable_shared_from_this<
     while (done < frames) {
       int len = frames - done;
       for (SynthDevice* d : devices_) {
-        if (!d || d->status_ != MidiStatus::Playing) continue;
+        if (!d || !Sounding(*d)) continue;
         while (d->nextEvent_ < d->events_.size() && d->events_[d->nextEvent_].frame <= d->framesPlayed_)
           SendLocked(*d, d->events_[d->nextEvent_++]);
         if (d->nextEvent_ < d->events_.size())
@@ -547,7 +570,7 @@ class SynthEngine final : public MidiSynth, public std::enable_shared_from_this<
       fluid_synth_process(synth_, len, static_cast<int>(fx.size()), fx.data(), static_cast<int>(out.size()),
                           out.data());
       for (SynthDevice* d : devices_)
-        if (d && d->status_ == MidiStatus::Playing) {
+        if (d && Sounding(*d)) {
           d->framesPlayed_ += len;
           UpdateEndedLocked(*d);
         }
@@ -576,10 +599,20 @@ class SynthEngine final : public MidiSynth, public std::enable_shared_from_this<
     devices_[static_cast<size_t>(d.slot_)] = nullptr;
   }
 
-  // Without the engine's mutex: loads what a piece will need before the device takes the lock, so
-  // that the audio thread is not held up while samples are read.
-  void PreloadUnlocked(int slot, const std::vector<int>& keys) {
-    if (ready_) HoldPresets(slot, keys);
+  // Asks for exactly these presets to be held for the slot, replacing any earlier request.
+  void WantLocked(int slot, std::vector<int> keys) {
+    SlotRequest& r = wanted_[static_cast<size_t>(slot)];
+    r.keys = std::move(keys);
+    ++r.serial;
+    work_.notify_all();
+  }
+
+  // Without the engine's mutex. A synthesizer that reads in the background leaves the requests to
+  // its loader; one that reads at once serves them on the caller's thread before returning.
+  void ServeIfForeground() {
+    if (!background_)
+      while (ServeOne()) {
+      }
   }
 
   // Back to the start of the piece on freshly reset channels. Before the synthesizer is ready this
@@ -592,11 +625,13 @@ class SynthEngine final : public MidiSynth, public std::enable_shared_from_this<
 
   void StopNotesLocked(SynthDevice& d) { NotesOffLocked(d); }
 
+  // Without releasePresets the instruments stay held, so that the next piece keeps those it shares.
   void CloseLocked(SynthDevice& d, bool releasePresets) {
     NotesOffLocked(d);
-    if (releasePresets && ready_) {
-      HoldPresets(d.slot_, {});
-      for (int c = 0; c < kChannels; ++c) fluid_synth_unset_program(synth_, Channel(d.slot_, c));
+    if (releasePresets) {
+      if (ready_)
+        for (int c = 0; c < kChannels; ++c) fluid_synth_unset_program(synth_, Channel(d.slot_, c));
+      WantLocked(d.slot_, {});
     }
     d.status_ = MidiStatus::Closed;
     d.file_.clear();
@@ -604,13 +639,21 @@ class SynthEngine final : public MidiSynth, public std::enable_shared_from_this<
     d.nextEvent_ = 0;
     d.presets_ = {};
     d.armed_ = false;
+    d.instrumentsReady_ = false;
     d.lengthMs_ = 0;
     d.framesPlayed_ = 0;
   }
 
+  // The first Play of an opened piece asks for its instruments.
+  void ArmLocked(SynthDevice& d) {
+    if (d.armed_) return;
+    d.armed_ = true;
+    WantLocked(d.slot_, d.presets_.all);
+  }
+
   // The piece ends at its last event; its last notes die away while the next one begins.
   void UpdateEndedLocked(SynthDevice& d) {
-    if (d.status_ == MidiStatus::Playing && d.framesPlayed_ * 1000 / rate_ >= d.lengthMs_)
+    if (Sounding(d) && d.framesPlayed_ * 1000 / rate_ >= d.lengthMs_)
       d.status_ = MidiStatus::Ended;
   }
 
@@ -634,37 +677,83 @@ class SynthEngine final : public MidiSynth, public std::enable_shared_from_this<
   fluid_synth_t* Synth() const { return synth_; }
 
  private:
+  struct SlotRequest {
+    std::vector<int> keys;
+    uint64_t serial = 0;
+  };
+
   int HoldChannel(int slot, int i) const { return (kChannels + i) * slots_ + slot; }
+
+  // Playing with its instruments in: the piece sounds and its position moves on.
+  static bool Sounding(const SynthDevice& d) { return d.status_ == MidiStatus::Playing && d.instrumentsReady_; }
+
+  bool PendingLocked() const {
+    for (size_t s = 0; s < wanted_.size(); ++s)
+      if (wanted_[s].serial != served_[s]) return true;
+    return false;
+  }
+
+  // Holds the presets of one slot's latest request. Gives up between presets when the request is
+  // replaced (it is served again in its new form) or the synthesizer goes. False when there was
+  // nothing to do.
+  bool ServeOne() {
+    std::lock_guard serving(holdMutex_);
+    size_t slot = 0;
+    SlotRequest request;
+    {
+      std::lock_guard lock(mutex_);
+      if (!ready_ || cancel_) return false;
+      while (slot < wanted_.size() && wanted_[slot].serial == served_[slot]) ++slot;
+      if (slot == wanted_.size()) return false;
+      request = wanted_[slot];
+    }
+    const bool complete = HoldPresets(static_cast<int>(slot), request.keys, [&] {
+      std::lock_guard lock(mutex_);
+      return cancel_ || wanted_[slot].serial != request.serial;
+    });
+    std::lock_guard lock(mutex_);
+    if (!complete || wanted_[slot].serial != request.serial) return true;
+    served_[slot] = request.serial;
+    SynthDevice* d = devices_[slot];
+    if (d && d->armed_ && !d->instrumentsReady_ && d->status_ != MidiStatus::Closed) {
+      d->instrumentsReady_ = true;
+      // From its beginning on freshly prepared channels; it has not moved while it waited.
+      RewindLocked(*d);
+    }
+    if (!PendingLocked()) idle_.notify_all();
+    return true;
+  }
+
+  void ServeUntilCancelled() {
+    for (;;) {
+      if (ServeOne()) continue;
+      std::unique_lock lock(mutex_);
+      work_.wait(lock, [this] { return cancel_ || (ready_ && PendingLocked()); });
+      if (cancel_) return;
+    }
+  }
 
   void LoadAndAttach() {
     std::string error;
-    if (!Load(error)) {
-      if (cancel_) return;
-      {
-        std::lock_guard lock(mutex_);
-        error_ = error;
-      }
-      if (onFailure_) onFailure_(error);
-      return;
-    }
-    // The instruments of the pieces already open are read before the devices are handed the
-    // synthesizer, so that nothing has to wait for them under the lock.
-    std::vector<std::pair<int, std::vector<int>>> wanted;
+    const bool loaded = Load(error);
+    bool failed = false;
     {
       std::lock_guard lock(mutex_);
-      for (SynthDevice* d : devices_)
-        if (d && d->armed_) wanted.emplace_back(d->slot_, d->presets_.all);
+      fontDone_ = true;
+      if (!loaded && !cancel_) {
+        error_ = error;
+        failed = true;
+      }
+      if (loaded) {
+        ready_ = true;
+        // The devices' channels are set now; music asked for meanwhile starts once the loader has
+        // its instruments in, from its beginning.
+        for (SynthDevice* d : devices_)
+          if (d && d->status_ != MidiStatus::Closed) RewindLocked(*d);
+      }
     }
-    for (const auto& [slot, keys] : wanted) HoldPresets(slot, keys);
-    if (cancel_) return;
-    std::lock_guard lock(mutex_);
-    ready_ = true;
-    for (SynthDevice* d : devices_) {
-      if (!d || d->status_ == MidiStatus::Closed) continue;
-      // Music asked for while the font was read starts now, from its beginning.
-      RewindLocked(*d);
-      if (d->status_ == MidiStatus::Ended) d->status_ = MidiStatus::Stopped;
-    }
+    idle_.notify_all();
+    if (failed && onFailure_) onFailure_(error);
   }
 
   bool Load(std::string& error) {
@@ -705,40 +794,41 @@ class SynthEngine final : public MidiSynth, public std::enable_shared_from_this<
     return true;
   }
 
-  // Keeps exactly `keys` (the first 16) selected on the slot's silent channels. New ones are
-  // selected before old ones are let go, so a preset both pieces use is never read twice.
-  void HoldPresets(int slot, const std::vector<int>& keys) {
-    std::lock_guard lock(holdMutex_);
+  // Keeps exactly `keys` (the first 16) selected on the slot's silent channels. Presets the slot
+  // no longer needs are let go first, so two pieces' instruments are never in memory together;
+  // those both pieces use stay and are never read twice. Holding holdMutex_; false when
+  // `givenUp` said so before every preset was held.
+  bool HoldPresets(int slot, const std::vector<int>& keys, const std::function<bool()>& givenUp) {
     auto& held = held_[static_cast<size_t>(slot)];
     const std::vector<int> needed(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(keys.size(), kChannels)));
     auto isNeeded = [&](int key) { return std::find(needed.begin(), needed.end(), key) != needed.end(); };
-    for (int key : needed) {
-      if (cancel_) return;
-      if (std::find(held.begin(), held.end(), key) != held.end()) continue;
-      for (size_t i = 0; i < held.size(); ++i) {
-        if (held[i] != kNoPreset && isNeeded(held[i])) continue;
-        fluid_synth_program_select(synth_, HoldChannel(slot, static_cast<int>(i)), sfont_, key / 128, key % 128);
-        held[i] = key;
-        break;
-      }
-    }
     for (size_t i = 0; i < held.size(); ++i)
       if (held[i] != kNoPreset && !isNeeded(held[i])) {
         fluid_synth_unset_program(synth_, HoldChannel(slot, static_cast<int>(i)));
         held[i] = kNoPreset;
       }
+    for (int key : needed) {
+      if (std::find(held.begin(), held.end(), key) != held.end()) continue;
+      if (givenUp()) return false;
+      const auto free = std::find(held.begin(), held.end(), kNoPreset);
+      if (free == held.end()) break;
+      fluid_synth_program_select(synth_, HoldChannel(slot, static_cast<int>(free - held.begin())), sfont_, key / 128,
+                                 key % 128);
+      *free = key;
+    }
+    return true;
   }
 
-  // Each piece starts on channels as a fresh synthesizer has them, with its first presets chosen.
+  // Each piece starts on channels as a fresh synthesizer has them, with its first presets chosen
+  // once its instruments are held.
   void PrepareChannelsLocked(SynthDevice& d) {
-    if (d.armed_) HoldPresets(d.slot_, d.presets_.all);
     for (int c = 0; c < kChannels; ++c) {
       const int ch = Channel(d.slot_, c);
       fluid_synth_cc(synth_, ch, 120, 0);  // all sound off
       fluid_synth_cc(synth_, ch, 121, 0);  // reset the controllers
       for (auto [cc, value] : {std::pair{0, 0}, {32, 0}, {7, 100}, {10, 64}, {11, 127}, {91, 40}, {93, 0}})
         fluid_synth_cc(synth_, ch, cc, value);
-      const int key = d.armed_ ? d.presets_.first[static_cast<size_t>(c)] : kNoPreset;
+      const int key = d.instrumentsReady_ ? d.presets_.first[static_cast<size_t>(c)] : kNoPreset;
       if (key == kNoPreset) fluid_synth_unset_program(synth_, ch);
       else fluid_synth_program_select(synth_, ch, sfont_, key / 128, key % 128);
     }
@@ -755,7 +845,7 @@ class SynthEngine final : public MidiSynth, public std::enable_shared_from_this<
     for (SynthDevice* d : devices_)
       if (d && d->status_ == MidiStatus::Playing) {
         d->framesPlayed_ += frames;
-        UpdateEndedLocked(*d);
+        if (d->framesPlayed_ * 1000 / rate_ >= d->lengthMs_) d->status_ = MidiStatus::Ended;
       }
   }
 
@@ -765,15 +855,21 @@ class SynthEngine final : public MidiSynth, public std::enable_shared_from_this<
   std::function<void(const std::string&)> onFailure_;
 
   mutable std::mutex mutex_;
+  std::condition_variable work_;  // a request came, or the synthesizer goes
+  std::condition_variable idle_;  // the font is read and every request served
   std::vector<SynthDevice*> devices_;
+  std::vector<SlotRequest> wanted_;
+  std::vector<uint64_t> served_;
   std::string error_;
+  bool fontDone_ = false;
+  bool background_ = false;
   std::atomic<bool> ready_{false};
   std::atomic<bool> cancel_{false};
   std::thread loader_;
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   int sfont_ = FLUID_FAILED;
-  std::mutex holdMutex_;  // taken after mutex_ where both are
+  std::mutex holdMutex_;  // the one serving requests; taken before mutex_ where both are
   std::vector<std::array<int, kChannels>> held_;
   std::vector<float> scratch_;
   std::vector<float*> outPointers_;
@@ -781,8 +877,11 @@ class SynthEngine final : public MidiSynth, public std::enable_shared_from_this<
 };
 
 SynthDevice::~SynthDevice() {
-  std::lock_guard lock(engine_->Mutex());
-  engine_->Detach(*this);
+  {
+    std::lock_guard lock(engine_->Mutex());
+    engine_->Detach(*this);
+  }
+  engine_->ServeIfForeground();
 }
 
 std::string SynthDevice::Open(const fs::path& file) {
@@ -796,41 +895,41 @@ std::string SynthDevice::Open(const fs::path& file) {
     presets = FindPresets(parsed);
     events = TimeEvents(parsed, engine_->Rate());
   }
-  std::lock_guard lock(engine_->Mutex());
-  engine_->CloseLocked(*this, !error.empty());
-  if (!error.empty()) return error;
-  events_ = std::move(events);
-  file_ = file;
-  lengthMs_ = length;
-  presets_ = std::move(presets);
-  engine_->RewindLocked(*this);
-  status_ = MidiStatus::Stopped;
-  return {};
+  {
+    std::lock_guard lock(engine_->Mutex());
+    engine_->CloseLocked(*this, !error.empty());
+    if (error.empty()) {
+      events_ = std::move(events);
+      file_ = file;
+      lengthMs_ = length;
+      presets_ = std::move(presets);
+      engine_->RewindLocked(*this);
+      status_ = MidiStatus::Stopped;
+    }
+  }
+  engine_->ServeIfForeground();
+  return error;
 }
 
 void SynthDevice::Close() {
-  std::lock_guard lock(engine_->Mutex());
-  engine_->CloseLocked(*this, true);
+  {
+    std::lock_guard lock(engine_->Mutex());
+    engine_->CloseLocked(*this, true);
+  }
+  engine_->ServeIfForeground();
 }
 
 bool SynthDevice::Play() {
-  std::vector<int> instruments;
   {
     std::lock_guard lock(engine_->Mutex());
+    engine_->UpdateEndedLocked(*this);
     if (status_ == MidiStatus::Closed) return false;
-    if (!armed_) instruments = presets_.all;
+    engine_->ArmLocked(*this);
+    if (status_ == MidiStatus::Ended) engine_->RewindLocked(*this);
+    status_ = MidiStatus::Playing;
   }
-  // The instruments are read before the lock is taken, so the audio thread is not held up.
-  if (!instruments.empty()) engine_->PreloadUnlocked(slot_, instruments);
-  std::lock_guard lock(engine_->Mutex());
-  engine_->UpdateEndedLocked(*this);
-  if (status_ == MidiStatus::Closed) return false;
-  if (!armed_) {
-    armed_ = true;
-    if (status_ != MidiStatus::Playing) engine_->RewindLocked(*this);
-  }
-  if (status_ == MidiStatus::Ended) engine_->RewindLocked(*this);
-  status_ = MidiStatus::Playing;
+  // Read outside the lock, so the audio thread is not held up while samples are read.
+  engine_->ServeIfForeground();
   return true;
 }
 

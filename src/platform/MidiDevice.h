@@ -128,9 +128,10 @@ class HeadlessMidiDevice : public MidiDevice {
 // One software synthesizer with its sound font read once, shared by every device that plays on it.
 // Each device has 16 channels and an output of its own, so it keeps its own gain and a stop on one
 // never cuts the notes of another. A full General MIDI font is large, so only the instruments that
-// the open pieces use are held in memory where the synthesizer can load them on demand, and it may
-// be read on a thread of its own: devices opened and played meanwhile keep their requests and start
-// to sound once it is ready; nothing waits for it.
+// the pieces played use are held in memory where the synthesizer can load them on demand, and it may
+// be read on a thread of its own, which then also reads each piece's instruments when it is first
+// played: a piece played meanwhile waits at its beginning and starts to sound once its instruments
+// are in; nothing else waits for them.
 class MidiSynth {
  public:
   virtual ~MidiSynth() = default;
@@ -149,6 +150,7 @@ class MidiSynth {
   // Why it plays nothing (the font could not be read); empty while it reads and when it plays. A
   // failed synthesizer's devices pretend to play, as headless ones do.
   virtual std::string Error() const = 0;
+  // Until the font is read (or failed) and the instruments of every piece played so far are in.
   virtual void WaitUntilLoaded() = 0;
   // Audio thread: adds the output of every device, each at its gain, to `stereo` and moves every
   // playing piece on by `frames`. A device's own Render does the same for the whole synthesizer.

@@ -11,6 +11,7 @@
 #include "shell/Briefings.h"
 #include "shell/Cheats.h"
 #include "shell/GamepadKeys.h"
+#include "shell/ReadAhead.h"
 #include "shell/Rewards.h"
 #include "shell/Screens.h"
 #include "world/Player.h"
@@ -66,7 +67,11 @@ void SetMusicVolumeRow(Game& g, int row) {
   if (g.music.system) g.music.system->SetVolumeBar(MusicBarPositionForRow(row));
 }
 
-void StartUp(Game& g) {
+ReadAhead ReadAheadForStartUp(const GamePaths& paths) { return {DecodeWaveList(paths), ReadInterfacePictures(paths)}; }
+
+void StartUp(Game& g) { StartUp(g, nullptr); }
+
+void StartUp(Game& g, const DecodedPictures* pictures) {
   // 1. The music player scans its directories and starts with the title music. The sound font is
   //    read meanwhile on a thread of its own, so the title shows at once and its music joins in.
   g.music.system = std::make_unique<MusicSystem>(
@@ -109,7 +114,7 @@ void StartUp(Game& g) {
   g.shell.ControlsLoaded = true;
   LoadPilots(g.pilots, g.paths(), PickText("New player|Nový hráč", g.settings.Language));
   // 17. Pictures, then the fonts.
-  LoadInterfaceImages(g.gfx, g.paths(), g.surface());
+  LoadInterfaceImages(g.gfx, g.paths(), g.surface(), pictures);
   LoadGameFonts(g.fonts, g.paths(), g.surface());
   ReportMissingGraphics(g);
   // The menus on the bindings and pilots read above; their texts need the fonts to wrap.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "audio/WaveList.h"
 #include "shell/FrameLoop.h"
 #include "shell/HeadlessRun.h"
+#include "shell/ReadAhead.h"
 #include "shell/Options.h"
 #include "shell/StateDump.h"
 #include "world/MissionStart.h"
@@ -148,11 +150,15 @@ int RunWindowed(const GameOptions& o) {
   Platform platform;
   platform.musicSynth = MusicSystem::StartSynth(
       kSoundOutputRate, [](const std::string& why) { std::cerr << "orbane: " << why << "\n"; });
+  const UserDirectory dirs(LocateDataLayout(SystemLayoutInputs(o.root)));
+  // The sound effects and the start-up pictures are read and decoded on another thread while
+  // opening the window keeps this one busy; only handing them to the devices is left for later.
+  std::future<ReadAhead> readAhead =
+      std::async(std::launch::async, [paths = dirs.Paths()] { return ReadAheadForStartUp(paths); });
   // Video stays started until the process ends, even after the window closes: unloading the
   // graphics driver at exit gains nothing, and a loaded driver lets the sanitizer builds' leak
   // checker tell its buffers from ours.
   SDL_InitSubSystem(SDL_INIT_VIDEO);
-  const UserDirectory dirs(LocateDataLayout(SystemLayoutInputs(o.root)));
   if (!dirs.Saving()) {
     std::cerr << "orbane: " << dirs.Notice() << "\n";
     // Said before the full-screen window takes the pointer; scripted runs have nobody to click.
@@ -201,14 +207,16 @@ int RunWindowed(const GameOptions& o) {
   // No sound card is no reason not to play: the game runs silent and says so once.
   SoundDevice sound(SoundBackend::Sdl, kSoundOutputRate);
   if (!sound.Active()) std::cerr << "orbane: " << sound.OpenError() << "\n";
-  const std::string missingSounds = LoadWaveList(sound, platform.paths);
+  ReadAhead ahead = readAhead.get();
+  const std::string missingSounds = InstallWaveList(sound, std::move(ahead.sounds));
   if (!missingSounds.empty()) std::cerr << "orbane: " << missingSounds << "\n";
   platform.sound = &sound;
   platform.keepResponsive = [] { SDL_PumpEvents(); };
   const DisplayMode& desk = window.Desktop();
   platform.desktopMode = {desk.width, desk.height, desk.bitsPerPixel, desk.refreshRate};
   Game game(platform);
-  StartUp(game);
+  StartUp(game, &ahead.pictures);
+  ahead.pictures = {};  // the pictures are textures now
   StartRequestedMission(game, o);
 
   for (int64_t f = 1; (o.frames < 0 || f <= o.frames) && !game.shell.Terminating; ++f) {

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "world/PictureReadAhead.h"
+
 namespace orbane {
 namespace {
 
@@ -238,18 +240,26 @@ int32_t TextureDatabase::ReadRecord(const GamePaths& paths, std::string_view nam
   return Finish(ReadRecordFrom(src, signature, name, out), out);
 }
 
+int32_t ReadPicture(const TextureDatabase& db, const GamePaths& paths, std::string_view name, AgfPixels& pixels) {
+  std::vector<uint8_t> record;
+  if (db.ReadRecord(paths, name, record) != vtd::kOk) return vtd::kRecordUnreadable;
+  return DecodeAgfImage(record, pixels);
+}
+
 int32_t LoadImage(Image& image, const TextureDatabase& db, const GamePaths& paths, DrawSurface& surface, int format,
                   std::string_view name) {
   if (image.loaded) return vtd::kAlreadyLoaded;
   if (!IsSupportedTextureFormat(format)) return vtd::kUnsupportedFormat;
   AgfPixels pixels;
-  {
-    std::vector<uint8_t> record;
-    if (db.ReadRecord(paths, name, record) != vtd::kOk) return vtd::kRecordUnreadable;
-    const int32_t rc = DecodeAgfImage(record, pixels);
-    if (rc != vtd::kOk) return rc;
-  }
+  const int32_t rc = ReadPicture(db, paths, name, pixels);
+  if (rc != vtd::kOk) return rc;
+  return MakeImage(image, db, surface, format, name, pixels);
+}
 
+int32_t MakeImage(Image& image, const TextureDatabase& db, DrawSurface& surface, int format, std::string_view name,
+                  const AgfPixels& pixels) {
+  if (image.loaded) return vtd::kAlreadyLoaded;
+  if (!IsSupportedTextureFormat(format)) return vtd::kUnsupportedFormat;
   const size_t texturePixels = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height);
   Image made;
   for (int t = 0; t < pixels.textureCount; ++t) {
@@ -346,11 +356,29 @@ bool ValidGraphicNumber(int n) { return n >= 0 && n <= kMaxGraphicNumber; }
 
 }  // namespace
 
-void LoadInterfaceImages(GraphicsState& gfx, const GamePaths& paths, DrawSurface& surface) {
+DecodedPictures ReadInterfacePictures(const GamePaths& paths) {
+  GraphicsState names;
+  DecodedPictures out;
+  for (const InterfaceEntry& e : InterfaceTable(names)) {
+    DecodedPicture& p = out.pictures.emplace_back();
+    p.database = e.db->fileName;
+    p.name = e.name;
+    p.result = ReadPicture(*e.db, paths, e.name, p.pixels);
+  }
+  return out;
+}
+
+void LoadInterfaceImages(GraphicsState& gfx, const GamePaths& paths, DrawSurface& surface,
+                         const DecodedPictures* decoded) {
   gfx.missing.clear();
+  size_t index = 0;
   for (InterfaceEntry& e : InterfaceTable(gfx)) {
     surface.ReleaseImage(*e.image);  // loading into a loaded image would fail; start from empty
-    int32_t code = LoadImage(*e.image, *e.db, paths, surface, e.format, e.name);
+    const DecodedPicture* ready = decoded && index < decoded->pictures.size() ? &decoded->pictures[index] : nullptr;
+    ++index;
+    int32_t code = ready && ready->result == vtd::kOk && ready->database == e.db->fileName && ready->name == e.name
+                       ? MakeImage(*e.image, *e.db, surface, e.format, e.name, ready->pixels)
+                       : LoadImage(*e.image, *e.db, paths, surface, e.format, e.name);
     if (code == vtd::kOk) continue;
     // The image loader reports every unreadable record as one code; the database says which.
     if (code == vtd::kRecordUnreadable) {
@@ -359,6 +387,10 @@ void LoadInterfaceImages(GraphicsState& gfx, const GamePaths& paths, DrawSurface
     }
     gfx.missing.push_back(std::string(e.name) + " (" + e.db->fileName + ": " + std::to_string(code) + ")");
   }
+}
+
+void LoadInterfaceImages(GraphicsState& gfx, const GamePaths& paths, DrawSurface& surface) {
+  LoadInterfaceImages(gfx, paths, surface, nullptr);
 }
 
 void ReleaseInterfaceImages(GraphicsState& gfx, DrawSurface& surface) {

@@ -27,13 +27,13 @@ struct TempDir {
   ~TempDir() { fs::remove_all(path); }
 };
 
-// One second at 120 beats a minute: a chord struck on each of four eighths.
-MidiSong ShortChord() {
+// One second at 120 beats a minute: a chord struck on each of four eighths (a piano's by default).
+MidiSong ShortChord(int program = 0) {
   MidiSong song;
   song.tracks.emplace_back("Tempo");
   song.tracks[0].Tempo(0, 120);
-  song.tracks.emplace_back("Piano");
-  song.tracks[1].Program(0, 0, 0);
+  song.tracks.emplace_back("Chord");
+  song.tracks[1].Program(0, 0, program);
   for (uint32_t at : {0u, 240u, 480u, 720u})
     for (int k : {60, 64, 67}) song.tracks[1].Note(at, 200, 0, k, 110);
   song.endTick = 960;
@@ -234,6 +234,26 @@ TEST_F(SharedSynth, MusicAskedForWhileTheFontIsReadStartsOnceItIsReady) {
   EXPECT_GT(device->PositionMs(), 250);
   Render(*synth, 0.8);
   EXPECT_EQ(device->Status(), MidiStatus::Ended);
+}
+
+TEST_F(SharedSynth, APieceReplacedBeforeItsInstrumentsAreInGivesWayToTheNext) {
+  // As the player's first pick, which the title music replaces at once: the loader reads the
+  // instruments of what is wanted last, and that piece starts from its beginning once they are in.
+  WriteMidiSong(dir.path / "strings.mid", ShortChord(48));
+  auto synth = MidiSynth::Create(22050, font, 1, true);
+  synth->WaitUntilLoaded();
+  auto device = synth->NewDevice();
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(device->Open(dir.path / "strings.mid"), "");
+    ASSERT_TRUE(device->Play());
+    ASSERT_EQ(device->Open(dir.path / "a.mid"), "");
+    ASSERT_TRUE(device->Play());
+    synth->WaitUntilLoaded();
+    EXPECT_EQ(device->PositionMs(), 0);
+    EXPECT_GT(Rms(Render(*synth, 0.05)), 0.01) << "the chord struck at the start is missing";
+    EXPECT_EQ(device->Status(), MidiStatus::Playing);
+    EXPECT_EQ(device->File(), dir.path / "a.mid");
+  }
 }
 
 TEST_F(SharedSynth, QuittingWhileTheFontIsReadEndsCleanly) {

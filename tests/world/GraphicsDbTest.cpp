@@ -11,6 +11,7 @@
 #include "databuild/VtdWriter.h"
 #include "platform/Files.h"
 #include "world/GraphicsDb.h"
+#include "world/PictureReadAhead.h"
 
 namespace orbane {
 namespace {
@@ -380,25 +381,33 @@ TEST_F(GraphicsDbTest, InterfacePicturesLoadInOrderFromTheirDatabases) {
   }
   for (auto& [file, w] : files) Write(file, w);
 
-  GraphicsState gfx;
-  LoadInterfaceImages(gfx, paths_, surface_);
-  EXPECT_EQ(gfx.missing, (std::vector<std::string>{"Awards1 (GRAPHICS\\Misc.vtd: -5)", "Radar2 (GRAPHICS\\Pristroje.vtd: -5)"}));
-  std::vector<std::pair<int, int>> made, want;
-  for (const auto& m : backend_.made) made.emplace_back(m.width, m.format);
-  for (size_t i = 0; i < std::size(expected); ++i)
-    if (std::string(expected[i].name) != "Awards1" && std::string(expected[i].name) != "Radar2")
-      want.emplace_back(static_cast<int>(i) + 1, expected[i].format);
-  EXPECT_EQ(made, want);
-  EXPECT_EQ(gfx.ui.lives.width, 1);
-  EXPECT_EQ(gfx.ui.hole[2].width, 18);
-  EXPECT_EQ(gfx.ui.orbaneLogo.name, "bOrbane1");
-  EXPECT_FALSE(gfx.ui.awards.loaded);
-  EXPECT_EQ(gfx.ui.awards.width, 0);
-  EXPECT_EQ(gfx.ui.radarRim2.width, 31);
+  // The same whether the pictures are read here or ahead (on the thread that reads while the
+  // window opens); pictures missing ahead are looked for again and reported as ever.
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "read ahead" : "read at once");
+    backend_.made.clear();
+    backend_.destroyed = 0;
+    const DecodedPictures decoded = ReadInterfacePictures(paths_);
+    GraphicsState gfx;
+    LoadInterfaceImages(gfx, paths_, surface_, ahead ? &decoded : nullptr);
+    EXPECT_EQ(gfx.missing, (std::vector<std::string>{"Awards1 (GRAPHICS\\Misc.vtd: -5)", "Radar2 (GRAPHICS\\Pristroje.vtd: -5)"}));
+    std::vector<std::pair<int, int>> made, want;
+    for (const auto& m : backend_.made) made.emplace_back(m.width, m.format);
+    for (size_t i = 0; i < std::size(expected); ++i)
+      if (std::string(expected[i].name) != "Awards1" && std::string(expected[i].name) != "Radar2")
+        want.emplace_back(static_cast<int>(i) + 1, expected[i].format);
+    EXPECT_EQ(made, want);
+    EXPECT_EQ(gfx.ui.lives.width, 1);
+    EXPECT_EQ(gfx.ui.hole[2].width, 18);
+    EXPECT_EQ(gfx.ui.orbaneLogo.name, "bOrbane1");
+    EXPECT_FALSE(gfx.ui.awards.loaded);
+    EXPECT_EQ(gfx.ui.awards.width, 0);
+    EXPECT_EQ(gfx.ui.radarRim2.width, 31);
 
-  ReleaseInterfaceImages(gfx, surface_);
-  EXPECT_EQ(backend_.destroyed, static_cast<int>(backend_.made.size()));
-  EXPECT_FALSE(gfx.ui.lives.loaded);
+    ReleaseInterfaceImages(gfx, surface_);
+    EXPECT_EQ(backend_.destroyed, static_cast<int>(backend_.made.size()));
+    EXPECT_FALSE(gfx.ui.lives.loaded);
+  }
 }
 
 TEST_F(GraphicsDbTest, VehiclePicturesComeFromTheLowestNumberedDatabase) {
