@@ -6,6 +6,7 @@
 
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
+#include "shell/FileContents.h"
 #include "world/CodeAlphabet.h"
 
 namespace orbane {
@@ -142,11 +143,16 @@ void LoadPilotRecord(PilotsState& s, const GamePaths& paths) {
     }
     return;
   }
-  const std::vector<uint8_t> bytes = ReadBinaryFile(file);
+  s.EarnedAwards = ParsePilotRecord(ReadBinaryFile(file), file);
+}
+
+PilotRecord ParsePilotRecord(const std::vector<uint8_t>& bytes, const std::filesystem::path& file) {
   if (bytes.size() < kPilotRecordSize)
     throw GameError(file.string() + ": a pilot record needs " + std::to_string(kPilotRecordSize) + " bytes, it has " +
                     std::to_string(bytes.size()));
-  std::copy_n(bytes.begin(), kPilotRecordSize, s.EarnedAwards.begin());
+  PilotRecord record;
+  std::copy_n(bytes.begin(), kPilotRecordSize, record.begin());
+  return record;
 }
 
 void SavePilotRecord(const PilotsState& s, const GamePaths& paths) {
