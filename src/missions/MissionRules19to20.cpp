@@ -80,6 +80,8 @@ void Mission19Rules(Game& g) {
   for (SVehicle* e : g.world.entityList) {
     if (e->Graphic == kClosedTransmitter && IsWreck(*e)) e->Graphic = kOpenTransmitter;
     if (e->Graphic != kWatcher || e->Checkpoints.empty() || e->Checkpoints.front().X != kRouteFollow) continue;
+    // A shot-down watcher carries the wreck Id, and no partner is numbered after that.
+    if (e->Id == kWreckId) continue;
     SVehicle* partner = FindEntity(g.world, e->Id + 1);
     if (partner == nullptr || partner->Graphic != kOpenTransmitter || IsWreck(*partner)) continue;
     m.ScriptStep = 1;

@@ -120,11 +120,12 @@ bool MusicLoud(const Game& g) {
 }
 
 // A creature hurt but alive turns tail and makes for its lair; one far enough from the sleeper on
-// its way there counts as driven away.
+// its way there counts as driven away. A killed one lies where it fell: its wreck Id has no lair
+// above it, and a wreck that ran off crying would count as driven away.
 bool DrivenAway(Game& g, SVehicle& e) {
   const double dx = e.X - kSleeperX, dy = e.Y - kSleeperY;
   const bool away = dx * dx + dy * dy > kDrivenAway2 && e.TargetId != 0;
-  if (e.HitPoints < kWoundedBelow && e.TargetId == 0) {
+  if (e.HitPoints < kWoundedBelow && e.TargetId == 0 && e.Id != kWreckId) {
     e.TargetId = e.Id + kLairOffset;
     e.DestX = static_cast<int32_t>(std::lrint(e.X));
     e.DestY = static_cast<int32_t>(std::lrint(e.Y));

@@ -98,6 +98,15 @@ TEST(NightFlight, AWatcherWithoutAnOpenPartnerSealsNothing) {
   EXPECT_EQ(f.transmitter->Graphic, 86);
   EXPECT_EQ(f.m().ScriptStep, 0);
   EXPECT_FALSE(f.Said(kSealed));
+
+  // A watcher shot down while following carries the wreck Id: there is nothing numbered after it.
+  NightFlight shot;
+  shot.Spot();
+  shot.watcher->Id = kWreckId;
+  shot.watcher->Flags |= entity_flag::kWreck;
+  shot.Frame();
+  EXPECT_EQ(shot.transmitter->Graphic, 86);
+  EXPECT_FALSE(shot.Said(kSealed));
 }
 
 TEST(NightFlight, EndsAsItsRulesSay) {

@@ -293,6 +293,19 @@ TEST(EnjoyTheSilence, AWoundedCrawlerMakesForItsLair) {
   EXPECT_EQ(cries, 1);
 }
 
+TEST(EnjoyTheSilence, AKilledCrawlerLiesWhereItFell) {
+  // Its wreck Id is the largest there is; sending it off to a lair numbered above that overflowed.
+  Silence t;
+  SVehicle& dead = t.Crawler(kWreckId, 4000);
+  dead.HitPoints = -18830;
+  dead.Flags |= entity_flag::kWreck;
+  t.Frame();
+  t.Frame();
+  EXPECT_EQ(dead.TargetId, 0);
+  EXPECT_FALSE(t.Said("3Huuu!"));
+  EXPECT_EQ(t.m().MissionOutcome, 0) << "a wreck never counts as driven away";
+}
+
 TEST(EnjoyTheSilence, EighteenDrivenAwayWinAndAnyKillLoses) {
   struct Case {
     const char* what;
