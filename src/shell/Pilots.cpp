@@ -79,7 +79,12 @@ std::vector<std::string> ParsePilotLines(const std::vector<std::string>& fileLin
     if (Upper(trimmed) == kUnlockLine) {
       pilots.push_back(CodeChar(kAllMissions) + std::string(kUnlockPilot));
     } else {
-      pilots.push_back(line.substr(0, 1 + kPilotNameMaxBytes));
+      // Cut to what a record's file name holds, the line must still read back as this pilot: one
+      // that the cut leaves blank, or makes the unlock line, would be another roster next time.
+      std::string kept = line.substr(0, 1 + kPilotNameMaxBytes);
+      const std::string_view keptTrimmed = Trim(kept);
+      if (keptTrimmed.empty() || Upper(keptTrimmed) == kUnlockLine) continue;
+      pilots.push_back(std::move(kept));
     }
   }
   // The front end always has a current pilot; an emptied file must not leave it without one.
