@@ -24,10 +24,12 @@ if [ "${1:-}" = "--long" ]; then
   shift
   seconds="${ORBANE_FUZZ_LONG_SECONDS:-3600}"
   runs="${ORBANE_FUZZ_RUNS:-10000000}"
+  hang=120
 else
   seconds="${1:-10}"
   shift || true
   runs="${ORBANE_FUZZ_RUNS:-}"
+  hang=10
 fi
 build="${ORBANE_FUZZ_BUILD:-build-fuzz}"
 ledger="${ORBANE_FUZZ_LEDGER-fuzz/long-runs.md}"
@@ -113,9 +115,11 @@ for t in "${targets[@]}"; do
   start="$(date +%s)"
   # The repository's corpus is read, never written: new inputs go to the work directory. The
   # game's own messages (stderr) are dropped; the fuzzer's and the sanitizers' reports are kept.
+  # The hang limit is wall time: a long run at nice 19 on a busy machine can wait tens of seconds
+  # for a core with an input that takes a millisecond, so it gets two minutes.
   set +e
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build/run/fuzz_$t" "$work" "fuzz/corpus/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "$build/run/fuzz_$t" "$work" "fuzz/corpus/$t" -max_total_time="$seconds" -timeout="$hang" -rss_limit_mb=2048 \
     -max_len=65536 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$build/findings/$t-" \
     ${runs:+-runs="$runs"} >"$log" 2>&1 &
   child=$!
