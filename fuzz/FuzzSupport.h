@@ -17,7 +17,10 @@
 #include "platform/Files.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
+#include "shell/Fonts.h"
 #include "shell/HeadlessRig.h"
+#include "world/GraphicsDb.h"
+#include "world/CodeAlphabet.h"
 
 namespace orbane::fuzz {
 
@@ -74,6 +77,15 @@ struct ScratchGame : HeadlessRig {
     PutText("DATA\\Awards.dat", "First|Prvni\r\nSecond|Druhe\r\n");
     PutText("DATA\\Pilots.dat", "cFuzz pilot\r\n");
     PutText("DATA\\Controls.dat", "1\r\n205\r\n203\r\n200\r\n208\r\n30\r\n44\r\n29\r\n57\r\n78\r\n74\r\n51\r\n52\r\n50\r\n42\r\n0\r\n4\r\n");
+    // Empty pictures and fonts: they load as nothing, as missing ones do, but a name that exists
+    // spares every look-up (the menus ask for pictures on each view) a scan of its directory for
+    // another spelling.
+    const GraphicsDatabases dbs;
+    for (const TextureDatabase* db : {&dbs.pristroje, &dbs.apache, &dbs.terrain, &dbs.explosions, &dbs.misc, &dbs.vehicles})
+      PutText(db->fileName, "");
+    for (const char* font : {kMainFontFile, kDigitsFontFile, kNoNameFontFile}) PutText(font, "");
+    for (const char* dir : {"Game", "Menu", "Spec", "Titl", "Spiel", "Other"})
+      std::filesystem::create_directories(Scratch() / "MUSIC" / dir);
     game = std::make_unique<Game>(MakePlatform(Scratch()));
     StartUp(*game);
   }
@@ -86,6 +98,15 @@ struct ScratchGame : HeadlessRig {
 inline ScratchGame& TheGame() {
   static ScratchGame* rig = new ScratchGame();  // lives as long as the process
   return *rig;
+}
+
+// The menus' text files are shown to a pilot: a choice byte sets his progress (1..36) and, with its
+// top bit, Czech; he holds every award.
+inline void TextViewer(Game& g, uint8_t choice) {
+  g.pilots.PilotLines = {std::string(1, CodeChar(1 + choice / 5 % 36)) + "Fuzz pilot"};
+  g.pilots.Current = 0;
+  g.pilots.EarnedAwards.fill(1);
+  g.settings.Language = choice & 128 ? 2 : 1;
 }
 
 }  // namespace orbane::fuzz

@@ -4,11 +4,11 @@
 #include "launcher/Launch.h"
 #include "launcher/Launcher.h"
 #include "launcher/LauncherConfig.h"
+#include "platform/TextLines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace orbane;
-  fuzz::PutFile("Launcher\\Launcher.ini", data, size);
-  const LauncherConfig config = ParseLauncherConfig(ReadTextLines(fuzz::Scratch() / "Launcher" / "Launcher.ini"));
+  const LauncherConfig config = ParseLauncherConfig(SplitTextLines({reinterpret_cast<const char*>(data), size}));
   if (config.buttons.size() != config.commands.size()) std::abort();
   for (const LaunchButton& b : config.buttons)
     if (b.tag < 1 || b.tag > static_cast<int>(config.commands.size())) std::abort();

@@ -2,16 +2,17 @@
 #include "FuzzSupport.h"
 #include "missions/MissionScript.h"
 #include "platform/Errors.h"
+#include "shell/FileContents.h"
+#include "world/MissionFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace orbane;
   fuzz::ScratchGame& rig = fuzz::TheGame();
   Game& g = rig.g();
-  fuzz::PutFile("MISSIONS\\Mission1.ebj", data, size);
   g.mission.MissionNumber = 1;
   g.settings.Language = size > 0 && (data[0] & 1) ? 2 : 1;
   try {
-    LoadObjectives(g);
+    LoadObjectiveLines(g, ParseObjectives(fuzz::Bytes(data, size)));
     for (size_t i = 0; i <= g.mission.Objectives.size(); ++i) MarkObjectiveDone(g, i);
   } catch (const GameError&) {
   }

@@ -2,26 +2,28 @@
 // read again must be the same roster.
 #include "FuzzSupport.h"
 #include "platform/Errors.h"
+#include "platform/TextLines.h"
 #include "shell/Pilots.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace orbane;
-  fuzz::PutFile("DATA\\Pilots.dat", data, size);
-  const GamePaths paths(fuzz::Scratch());
   PilotsState s;
+  s.PilotLines = ParsePilotLines(SplitTextLines({reinterpret_cast<const char*>(data), size}), "New player");
+  if (s.PilotLines.empty()) std::abort();
+  for (const std::string& line : s.PilotLines) (void)ProgressOf(line);
+  if (ParsePilotLines(SplitTextLines(JoinTextLines(s.PilotLines)), "New player") != s.PilotLines) std::abort();
+  RenamePilot(s, "Renamed");
+  if (s.PilotLines.size() < 2) return 0;
+  // Deleting saves the leaving pilot's record and loads the next one's: files named after whatever
+  // the roster held.
+  const GamePaths paths(fuzz::Scratch());
   try {
-    LoadPilots(s, paths, "New player");
-    if (s.PilotLines.empty()) std::abort();
-    for (const std::string& line : s.PilotLines) (void)ProgressOf(line);
-    const std::vector<std::string> lines = s.PilotLines;
-    SavePilots(s, paths);
-    if (ParsePilotLines(ReadTextLines(paths.Resolve("DATA\\Pilots.dat")), "New player") != lines) std::abort();
-    RenamePilot(s, "Renamed");
-    (void)DeletePilot(s, paths);
+    s.Current = static_cast<int>(s.PilotLines.size()) - 1;
+    if (!DeletePilot(s, paths)) std::abort();
   } catch (const GameError&) {
   }
-  // Each input's pilots leave their record files (a deleted pilot's too); the next input must not
-  // find them, and a directory that fills up makes every later name lookup slower.
+  // The next input must not find these records, and a directory that fills up makes every later
+  // name lookup slower.
   std::error_code ec;
   std::vector<std::filesystem::path> records;
   for (const auto& e : std::filesystem::directory_iterator(fuzz::Scratch() / "DATA", ec))

@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "audio/Radio.h"
 #include "platform/Errors.h"
+#include "platform/TextLines.h"
+#include "shell/FileContents.h"
 #include "shell/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -10,19 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   fuzz::ScratchGame& rig = fuzz::TheGame();
   Game& g = rig.g();
-  // The other stations of both missions, present and silent.
-  static const bool others = [] {
-    for (const char* name : {"DATA\\rb1.erd", "DATA\\rw4.erd", "DATA\\rst.erd", "DATA\\rbc.erd", "DATA\\rks.erd"})
-      fuzz::PutText(name, "");
-    return true;
-  }();
-  (void)others;
-  // Mission 1 has the random station rb1 on band 5; mission 10 the in-order station rw4 on band 0.
+  // Mission 1 has the random station rb1 on band 5; mission 10 the in-order station rw4 on band 0;
+  // the other stations of both missions are present and silent.
   const bool random = data[0] & 1;
-  fuzz::PutFile(random ? "DATA\\rb1.erd" : "DATA\\rw4.erd", data + 1, size - 1);
   g.mission.MissionNumber = random ? 1 : 10;
+  for (RadioBand& band : g.radio.bands) band = RadioBand{};
+  LoadStationLines(g, random ? 5 : 0, random ? kStationRandom : kStationInOrder,
+                   SplitTextLines({reinterpret_cast<const char*>(data) + 1, size - 1}));
   try {
-    LoadRadioStations(g);
     g.radio.RadioOn = true;
     g.radio.Band = random ? 5 : 0;
     for (int i = 0; i < 50; ++i) {

@@ -23,9 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const GameError&) {
   }
   // Steps prime to the cell size reach every cell position over the tiles; a denser grid only
-  // made each input slower.
+  // made each input slower. Tiles past the definitions read all hold the empty definition 0, so
+  // only the first of them is asked, beside the map's edges.
+  const int lastAsked = t.TileDefCount + 1;
   for (int32_t x = -60; x < 16 * kTileSize + 60; x += 97)
     for (int32_t y = -60; y < 16 * kTileSize + 60; y += 89) {
+      const bool onMap = x >= 0 && y >= 0 && x < 16 * kTileSize && y < 16 * kTileSize;
+      if (onMap && (x / kTileSize) * 16 + y / kTileSize > lastAsked) continue;
       (void)TerrainHeightAt(t, x, y);
       (void)TerrainClassAt(t, x, y);
     }

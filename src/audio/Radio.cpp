@@ -8,6 +8,7 @@
 #include "audio/Sound.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "shell/FileContents.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
 
@@ -55,15 +56,14 @@ const std::vector<MissionStations>& StationTable() {
 // A station whose file is missing or unreadable stays silent (the band gives static); the caller
 // names every such file once.
 void LoadStation(Game& g, const StationFile& f, std::string& missing) {
-  RadioBand& band = g.radio.bands[static_cast<size_t>(f.band)];
-  band.mode = f.mode;
   const std::string file = std::string("DATA\\") + f.name + ".erd";
+  std::vector<std::string> lines;
   try {
-    const std::vector<std::string> lines = ReadTextLines(g.paths().Resolve(file));
-    band.lines.assign(lines.begin(), lines.end());
+    lines = ReadTextLines(g.paths().Resolve(file));
   } catch (const GameError&) {
     missing += (missing.empty() ? "" : ", ") + file;
   }
+  LoadStationLines(g, f.band, f.mode, lines);
 }
 
 RadioBand& CurrentBand(Game& g) { return g.radio.bands[static_cast<size_t>(g.radio.Band)]; }
@@ -115,6 +115,12 @@ void LoadRadioStations(Game& g) {
       for (const StationFile& f : s.files) LoadStation(g, f, missing);
   g.radio.missingStations = missing;
   if (!missing.empty()) std::cerr << "orbane: radio stations missing, their bands give static: " << missing << "\n";
+}
+
+void LoadStationLines(Game& g, int band, int32_t mode, const std::vector<std::string>& lines) {
+  RadioBand& b = g.radio.bands[static_cast<size_t>(band)];
+  b.mode = mode;
+  b.lines.assign(lines.begin(), lines.end());
 }
 
 void RadioKeys(Game& g) {

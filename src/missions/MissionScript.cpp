@@ -11,6 +11,7 @@
 #include "audio/Radio.h"
 #include "missions/MissionRules.h"
 #include "platform/Files.h"
+#include "shell/FileContents.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
 #include "world/CodeAlphabet.h"
@@ -305,8 +306,12 @@ void MarkObjectiveDone(Game& g, size_t line) {
 
 void LoadTalk(Game& g, std::string_view name) {
   const std::string file = "MISSIONS\\Mission" + std::string(name) + ".tlk";
+  LoadTalkLines(g, ReadTextLines(g.paths().Resolve(file)), file);
+}
+
+void LoadTalkLines(Game& g, std::vector<std::string> lines, std::string_view file) {
   int number = 0;
-  for (std::string& line : ReadTextLines(g.paths().Resolve(file))) {
+  for (std::string& line : lines) {
     ++number;
     // Without its two codes a line is spoken at once, of no kind, its first letters taken for
     // codes: queued as it is read, but a fault in the file the maintainer is told of.
@@ -329,12 +334,18 @@ void TalkStep(Game& g, uint32_t unit, int64_t elapsed) {
 }
 
 void LoadObjectives(Game& g) {
+  LoadObjectiveLines(g, ReadObjectivesFile(g.paths(), g.mission.MissionNumber));
+}
+
+void LoadObjectiveLines(Game& g, const std::vector<std::string>& lines) {
   MissionBookkeeping& m = g.mission;
   m.Objectives.clear();
   m.ObjectivesWidth = 0;
-  for (const std::string& line : ReadObjectivesFile(g.paths(), m.MissionNumber)) {
+  for (const std::string& line : lines) {
     const std::string text = PickLanguage(line, g.settings.Language);
-    m.ObjectivesWidth = static_cast<uint16_t>(std::max<int>(m.ObjectivesWidth, TextWidth(g.fonts.PowerFont1, text)));
+    // A line wider than the field holds makes the panel as wide as it can be, never narrow.
+    const int width = std::min(TextWidth(g.fonts.PowerFont1, text), 0xFFFF);
+    m.ObjectivesWidth = static_cast<uint16_t>(std::max<int>(m.ObjectivesWidth, width));
     m.Objectives.push_back("-" + text);
   }
 }

@@ -10,6 +10,7 @@
 
 #include "platform/AtomicWrite.h"
 #include "platform/Errors.h"
+#include "platform/TextLines.h"
 
 namespace orbane {
 namespace fs = std::filesystem;
@@ -90,28 +91,35 @@ std::vector<std::string> ReadTextLines(const fs::path& file) {
   std::ostringstream buf;
   buf << in.rdbuf();
   if (in.bad()) throw GameError("cannot read " + file.string());
-  const std::string all = buf.str();
+  return SplitTextLines(buf.view());
+}
+
+std::vector<std::string> SplitTextLines(std::string_view all) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < all.size()) {
     size_t nl = all.find('\n', start);
-    size_t end = nl == std::string::npos ? all.size() : nl;
+    size_t end = nl == std::string_view::npos ? all.size() : nl;
     size_t stop = end;
     if (stop > start && all[stop - 1] == '\r') --stop;
     lines.emplace_back(all.substr(start, stop - start));
-    if (nl == std::string::npos) break;
+    if (nl == std::string_view::npos) break;
     start = nl + 1;
   }
   return lines;
 }
 
-void WriteTextLines(const fs::path& file, const std::vector<std::string>& lines) {
+std::string JoinTextLines(const std::vector<std::string>& lines) {
   std::string all;
   for (const auto& l : lines) {
     all += l;
     all += "\r\n";
   }
-  WriteFileAtomically(file, all);
+  return all;
+}
+
+void WriteTextLines(const fs::path& file, const std::vector<std::string>& lines) {
+  WriteFileAtomically(file, JoinTextLines(lines));
 }
 
 std::vector<uint8_t> ReadBinaryFile(const fs::path& file) {

@@ -4,6 +4,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "shell/FileContents.h"
 
 namespace orbane {
 
@@ -28,8 +29,9 @@ namespace {
 constexpr int kControlsLines = 17;
 }  // namespace
 
-ControlsFile ReadControls(const std::filesystem::path& file) {
-  const std::vector<std::string> lines = ReadTextLines(file);
+ControlsFile ReadControls(const std::filesystem::path& file) { return ParseControls(ReadTextLines(file), file); }
+
+ControlsFile ParseControls(const std::vector<std::string>& lines, const std::filesystem::path& file) {
   auto line = [&](int n) -> const std::string& {
     if (static_cast<size_t>(n) > lines.size())
       throw GameError(file.string() + ", line " + std::to_string(n) + ": missing (the file needs 17 lines)");

@@ -6,6 +6,7 @@
 
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
+#include "shell/FileContents.h"
 #include "world/CodeAlphabet.h"
 
 namespace orbane {
@@ -78,7 +79,12 @@ std::vector<std::string> ParsePilotLines(const std::vector<std::string>& fileLin
     if (Upper(trimmed) == kUnlockLine) {
       pilots.push_back(CodeChar(kAllMissions) + std::string(kUnlockPilot));
     } else {
-      pilots.push_back(line.substr(0, 1 + kPilotNameMaxBytes));
+      // Cut to what a record's file name holds, the line must still read back as this pilot: one
+      // that the cut leaves blank, or makes the unlock line, would be another roster next time.
+      std::string kept = line.substr(0, 1 + kPilotNameMaxBytes);
+      const std::string_view keptTrimmed = Trim(kept);
+      if (keptTrimmed.empty() || Upper(keptTrimmed) == kUnlockLine) continue;
+      pilots.push_back(std::move(kept));
     }
   }
   // The front end always has a current pilot; an emptied file must not leave it without one.
@@ -142,11 +148,16 @@ void LoadPilotRecord(PilotsState& s, const GamePaths& paths) {
     }
     return;
   }
-  const std::vector<uint8_t> bytes = ReadBinaryFile(file);
+  s.EarnedAwards = ParsePilotRecord(ReadBinaryFile(file), file);
+}
+
+PilotRecord ParsePilotRecord(const std::vector<uint8_t>& bytes, const std::filesystem::path& file) {
   if (bytes.size() < kPilotRecordSize)
     throw GameError(file.string() + ": a pilot record needs " + std::to_string(kPilotRecordSize) + " bytes, it has " +
                     std::to_string(bytes.size()));
-  std::copy_n(bytes.begin(), kPilotRecordSize, s.EarnedAwards.begin());
+  PilotRecord record;
+  std::copy_n(bytes.begin(), kPilotRecordSize, record.begin());
+  return record;
 }
 
 void SavePilotRecord(const PilotsState& s, const GamePaths& paths) {

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/Errors.h"
+#include "shell/FileContents.h"
 #include "shell/Game.h"
 
 namespace orbane {
@@ -103,6 +104,12 @@ void ScrambleBonus(std::vector<uint8_t>& bytes) {
   for (uint8_t& b : bytes) b ^= kBonusKey;
 }
 
+bool ConvertBonus(std::vector<uint8_t>& bytes) {
+  if (bytes.size() >= kBonusSizeLimit) return false;
+  ScrambleBonus(bytes);
+  return true;
+}
+
 bool UnlockBonus(const GamePaths& paths, std::string_view name, bool unpack) {
   const std::string_view packed = ".ecr";
   const std::string_view unpacked = name == "the matrix theme" ? ".avS" : ".avs";
@@ -116,8 +123,7 @@ bool UnlockBonus(const GamePaths& paths, std::string_view name, bool unpack) {
   const uintmax_t size = fs::file_size(source, ec);
   if (ec || size >= kBonusSizeLimit) return false;
   std::vector<uint8_t> bytes = ReadBinaryFile(source);
-  if (bytes.size() >= kBonusSizeLimit) return false;  // grew since it was measured
-  ScrambleBonus(bytes);
+  if (!ConvertBonus(bytes)) return false;  // grew since it was measured
   MakeDirectory(target.parent_path());
   WriteBinaryFile(target, bytes);
   return true;

@@ -6,11 +6,13 @@
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "shell/FileContents.h"
 
 namespace orbane {
 
-SettingsState ReadSettings(const std::filesystem::path& file) {
-  const std::vector<std::string> lines = ReadTextLines(file);
+SettingsState ReadSettings(const std::filesystem::path& file) { return ParseSettings(ReadTextLines(file), file); }
+
+SettingsState ParseSettings(const std::vector<std::string>& lines, const std::filesystem::path& file) {
   auto line = [&](int n) -> const std::string& {
     if (static_cast<size_t>(n) > lines.size())
       throw GameError(file.string() + ", line " + std::to_string(n) + ": missing (the file needs 8 lines)");
@@ -50,11 +52,13 @@ int ResolutionRowFor(int width, int depth, int current) {
   }
 }
 
-void SaveSettings(const std::filesystem::path& file, const SettingsState& s) {
+void SaveSettings(const std::filesystem::path& file, const SettingsState& s) { WriteTextLines(file, SettingsLines(s)); }
+
+std::vector<std::string> SettingsLines(const SettingsState& s) {
   const DisplayModeRow& mode = kDisplayModes[static_cast<size_t>(std::clamp(s.ResolutionIndex, 1, 8) - 1)];
-  WriteTextLines(file, {"1", std::to_string(mode.width), std::to_string(mode.height), std::to_string(mode.depth),
-                        std::to_string(s.EffectsVolumeRow), std::to_string(s.MusicVolumeRow),
-                        std::to_string(s.GameSpeed), std::to_string(s.Language)});
+  return {"1", std::to_string(mode.width), std::to_string(mode.height), std::to_string(mode.depth),
+          std::to_string(s.EffectsVolumeRow), std::to_string(s.MusicVolumeRow),
+          std::to_string(s.GameSpeed), std::to_string(s.Language)};
 }
 
 float GameSpeedFactor(uint8_t gameSpeed) { return SpeedTable[std::clamp<size_t>(gameSpeed, 1, 6)]; }

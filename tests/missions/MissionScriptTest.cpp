@@ -11,6 +11,7 @@
 #include "missions/MissionTitles.h"
 #include "missions/MissionTestSupport.h"
 #include "platform/Errors.h"
+#include "shell/FileContents.h"
 #include "shell/StateDump.h"
 #include "world/Hud.h"
 #include "world/Terrain.h"
@@ -100,6 +101,10 @@ TEST(MissionObjectives, LoadedOpenMeasuredAndMarkedOnlyOnce) {
   LoadObjectives(none.g());
   EXPECT_TRUE(none.m().Objectives.empty());
   EXPECT_EQ(none.m().ObjectivesWidth, 0);
+
+  // 9000 characters of 8 pixels: wider than the width field holds, which must not wrap round.
+  LoadObjectiveLines(none.g(), {"Short", std::string(9000, 'x')});
+  EXPECT_EQ(none.m().ObjectivesWidth, 0xFFFF);
 }
 
 TEST(MissionReset, ClearsTheBookkeepingAndPausesAllButTheStoryMissions) {

@@ -53,6 +53,12 @@ TEST(Pilots, FileLinesBlankLinesUnlockLineAndEmptyFile) {
   ASSERT_EQ(unlocked.size(), 2u);
   EXPECT_EQ(ProgressOf(unlocked[1]), 36);
   EXPECT_EQ(PilotName(unlocked[1]), "Meridian Ace");
+  // A line cut to the name's 64 bytes must read back as the same roster: one the cut leaves blank
+  // or turns into the unlock line goes now, not at the next reading; one still a name stays, cut.
+  EXPECT_EQ(ParsePilotLines({"aTom", "\x0e" + std::string(72, '\0') + "@", "a" + std::string(70, ' ') + "x",
+                             " open meridian" + std::string(60, ' ') + "x"},
+                            "New player"),
+            (std::vector<std::string>{"aTom", "a" + std::string(64, ' ')}));
   // A file without a pilot still gives the front end one to make current.
   for (const std::vector<std::string>& empty : {std::vector<std::string>{}, std::vector<std::string>{"", " "}})
     EXPECT_EQ(ParsePilotLines(empty, "New player"), (std::vector<std::string>{"aNew player"}));
