@@ -174,6 +174,19 @@ struct CpuSplit {
   }
 };
 
+// A frame drawn alone, again and again: warmed up first, then timed with its CPU split.
+template <typename Rig, typename Frame>
+void TimeFrames(benchmark::State& state, Rig& rig, Frame& frame) {
+  for (int i = 0; i < kWarmUpFrames; ++i) frame();
+  CpuSplit cpu;
+  for (auto _ : state) {
+    cpu.Start();
+    MeasuredFrame(frame);
+    cpu.Stop();
+  }
+  cpu.Report(state, rig.backend->LastFrameStats());
+}
+
 // A picture of w x h pixels of our own: soft noise over a few colours, opaque, or with an alpha
 // ramp so that blending has something to do.
 Image MakeTestImage(DrawSurface& s, int w, int h, bool translucent) {
@@ -248,14 +261,7 @@ void BM_RenderFloor(benchmark::State& state) {
     s.EndFrame();
     s.PresentFrame();
   };
-  for (int i = 0; i < kWarmUpFrames; ++i) frame();
-  CpuSplit cpu;
-  for (auto _ : state) {
-    cpu.Start();
-    MeasuredFrame(frame);
-    cpu.Stop();
-  }
-  cpu.Report(state, rig.backend->LastFrameStats());
+  TimeFrames(state, rig, frame);
   s.ReleaseImage(im);
 }
 BENCHMARK(BM_RenderFloor)
@@ -277,14 +283,7 @@ void BM_RenderEmptyFrame(benchmark::State& state) {
     s.EndFrame();
     s.PresentFrame();
   };
-  for (int i = 0; i < kWarmUpFrames; ++i) frame();
-  CpuSplit cpu;
-  for (auto _ : state) {
-    cpu.Start();
-    MeasuredFrame(frame);
-    cpu.Stop();
-  }
-  cpu.Report(state, rig.backend->LastFrameStats());
+  TimeFrames(state, rig, frame);
 }
 BENCHMARK(BM_RenderEmptyFrame)->Args({800, 600})->Args({1024, 768})->Unit(benchmark::kMillisecond)->UseRealTime();
 

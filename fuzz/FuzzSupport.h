@@ -16,6 +16,7 @@
 
 #include "platform/Files.h"
 #include "shell/FrameLoop.h"
+#include "platform/Errors.h"
 #include "shell/Game.h"
 #include "shell/Fonts.h"
 #include "shell/HeadlessRig.h"
@@ -107,6 +108,24 @@ inline void TextViewer(Game& g, uint8_t choice) {
   g.pilots.Current = 0;
   g.pilots.EarnedAwards.fill(1);
   g.settings.Language = choice & 128 ? 2 : 1;
+}
+
+// One of the menus' text files from an input whose first byte is the viewer's choice (TextViewer)
+// and the rest the file, shown by `show`; a file the game refuses ends as the menus end it.
+template <typename Show>
+int ShowTextFile(const uint8_t* data, size_t size, const char* file, Show show) {
+  if (size < 1) return 0;
+  ScratchGame& rig = TheGame();
+  Game& g = rig.g();
+  TextViewer(g, data[0]);
+  PutFile(file, data + 1, size - 1);
+  try {
+    show(g);
+  } catch (const GameError&) {
+  }
+  g.menus.LastError.clear();
+  rig.Forget();
+  return 0;
 }
 
 }  // namespace orbane::fuzz

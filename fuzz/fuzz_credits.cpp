@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "FuzzSupport.h"
-#include "platform/Errors.h"
 #include "platform/TextLines.h"
 #include "shell/Briefings.h"
 #include "shell/Menus.h"
@@ -11,15 +10,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace orbane;
-  if (size < 1) return 0;
-  fuzz::ScratchGame& rig = fuzz::TheGame();
-  Game& g = rig.g();
   static const bool closing = [] { fuzz::PutText("DATA\\ft.dat", "The end.|Konec.\r\n"); return true; }();
   (void)closing;
-  fuzz::TextViewer(g, data[0]);
-  const std::vector<std::string> credits = SplitTextLines({reinterpret_cast<const char*>(data) + 1, size - 1});
-  fuzz::PutFile("DATA\\Credits.dat", data + 1, size - 1);
-  try {
+  return fuzz::ShowTextFile(data, size, "DATA\\Credits.dat", [&](Game& g) {
     ToggleCredits(g);
     for (int i = 0; i < 40; ++i) {
       g.shell.FrameTick += 900;
@@ -29,11 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CreditsStep(g);
     ToggleCredits(g);
     // A won credits mission writes the pilot into the credits he has just read.
+    const std::vector<std::string> credits = SplitTextLines({reinterpret_cast<const char*>(data) + 1, size - 1});
     const std::vector<std::string> after = CreditsWithTester(credits, "Fuzz pilot");
     if (std::find(after.begin(), after.end(), "Fuzz pilot") == after.end()) std::abort();
-  } catch (const GameError&) {
-  }
-  g.menus.LastError.clear();
-  rig.Forget();
-  return 0;
+  });
 }
