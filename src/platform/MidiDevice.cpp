@@ -651,10 +651,11 @@ class SynthEngine final : public MidiSynth, public std::enable_shared_from_this<
     WantLocked(d.slot_, d.presets_.all);
   }
 
+  bool PastEnd(const SynthDevice& d) const { return d.framesPlayed_ * 1000 / rate_ >= d.lengthMs_; }
+
   // The piece ends at its last event; its last notes die away while the next one begins.
   void UpdateEndedLocked(SynthDevice& d) {
-    if (Sounding(d) && d.framesPlayed_ * 1000 / rate_ >= d.lengthMs_)
-      d.status_ = MidiStatus::Ended;
+    if (Sounding(d) && PastEnd(d)) d.status_ = MidiStatus::Ended;
   }
 
   // Audio thread: one channel message of a piece, on the device's own channels.
@@ -845,7 +846,7 @@ class SynthEngine final : public MidiSynth, public std::enable_shared_from_this<
     for (SynthDevice* d : devices_)
       if (d && d->status_ == MidiStatus::Playing) {
         d->framesPlayed_ += frames;
-        if (d->framesPlayed_ * 1000 / rate_ >= d->lengthMs_) d->status_ = MidiStatus::Ended;
+        if (PastEnd(*d)) d->status_ = MidiStatus::Ended;
       }
   }
 

@@ -1,8 +1,6 @@
 #include "platform/SdlRender.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/SdlWindow.h"
 
@@ -56,13 +54,10 @@ SDL_BlendMode NearestStandardBlendMode(uint32_t mode) {
 }
 
 SdlRenderBackend::SdlRenderBackend(SdlWindow& window) : window_(window) {
-  // ORBANE_NO_ATLAS (any value but "0" or empty) gives every picture a texture of its own, to
-  // compare the two on one build.
-  const char* v = std::getenv("ORBANE_NO_ATLAS");
-  shareSheets_ = v == nullptr || v[0] == '\0' || std::strcmp(v, "0") == 0;
-  // ORBANE_SDL_TEXTURES (likewise) leaves the texture storage to SDL.
-  const char* t = std::getenv("ORBANE_SDL_TEXTURES");
-  blueFirst_ = t == nullptr || t[0] == '\0' || std::strcmp(t, "0") == 0;
+  // ORBANE_NO_ATLAS gives every picture a texture of its own, to compare the two on one build;
+  // ORBANE_SDL_TEXTURES leaves the texture storage to SDL.
+  shareSheets_ = !EnvFlag("ORBANE_NO_ATLAS");
+  blueFirst_ = !EnvFlag("ORBANE_SDL_TEXTURES");
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
@@ -145,10 +140,7 @@ uint32_t SdlRenderBackend::AddSheet(SDL_Texture* texture, int width, int height,
   return id;
 }
 
-TextureId SdlRenderBackend::CreateTexture(int width, int height, int format, const uint32_t* argb) {
-  (void)format;  // the pixels come already reduced to the format's precision
-  SDL_Renderer* r = Renderer();
-  if (r == nullptr || width <= 0 || height <= 0 || argb == nullptr) return 0;
+uint32_t SdlRenderBackend::OwnSheet(SDL_Renderer* r, int width, int height, const uint32_t* argb) {
   SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (t == nullptr) return 0;
   if (!Fill(t, width, height, argb)) {
@@ -157,6 +149,15 @@ TextureId SdlRenderBackend::CreateTexture(int width, int height, int format, con
   }
   const uint32_t sheet = AddSheet(t, width, height, false);
   sheets_[sheet].live = 1;
+  return sheet;
+}
+
+TextureId SdlRenderBackend::CreateTexture(int width, int height, int format, const uint32_t* argb) {
+  (void)format;  // the pixels come already reduced to the format's precision
+  SDL_Renderer* r = Renderer();
+  if (r == nullptr || width <= 0 || height <= 0 || argb == nullptr) return 0;
+  const uint32_t sheet = OwnSheet(r, width, height, argb);
+  if (sheet == 0) return 0;
   const TextureId id = ++lastId_;
   textures_[id] = Texture{sheet, 0, 0, width, height, {}};
   return id;
@@ -243,14 +244,9 @@ void SdlRenderBackend::PlaceGroup(const std::string& group) {
       // not pictures. One that cannot have even that draws nothing, as a picture that failed to load.
       for (const Spot& spot : spots) {
         Texture& t = textures_.at(items[spot.item].id);
-        SDL_Texture* own = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
-        if (own != nullptr && !Fill(own, t.w, t.h, items[spot.item].argb.data())) {
-          SDL_DestroyTexture(own);
-          own = nullptr;
-        }
-        if (own == nullptr) continue;
-        t.sheet = AddSheet(own, t.w, t.h, false);
-        sheets_[t.sheet].live = 1;
+        const uint32_t own = OwnSheet(r, t.w, t.h, items[spot.item].argb.data());
+        if (own == 0) continue;
+        t.sheet = own;
         t.x = t.y = 0;
         t.group.clear();
       }

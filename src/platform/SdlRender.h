@@ -119,6 +119,8 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_BlendMode ModeFor(SDL_Renderer* r, uint32_t blend);
   void CaptureFrame(SDL_Renderer* r);
   uint32_t AddSheet(SDL_Texture* texture, int width, int height, bool shared);
+  // A texture for one picture alone, filled; 0 when SDL has no room for it.
+  uint32_t OwnSheet(SDL_Renderer* r, int width, int height, const uint32_t* argb);
   // Puts every waiting picture of the group onto new sheets.
   void PlaceGroup(const std::string& group);
   void PlaceAllWaiting();

@@ -7,12 +7,12 @@
 
 namespace orbane {
 
-namespace {
-
 bool EnvFlag(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr && v[0] != '\0' && std::strcmp(v, "0") != 0;
 }
+
+namespace {
 
 SDL_Renderer* CreateRenderer(SDL_Window* window, const std::string& driver, bool vsync) {
   const Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;

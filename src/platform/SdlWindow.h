@@ -38,6 +38,9 @@ struct DisplayMode {
   int refreshRate = 0;  // Hz, 0 when unknown
 };
 
+// A switch from the environment: on when set to anything but empty or "0".
+bool EnvFlag(const char* name);
+
 class SdlWindow {
  public:
   SdlWindow() = default;

@@ -165,8 +165,7 @@ int RunWindowed(const GameOptions& o) {
     if (o.frames < 0) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, kGameCaption, dirs.Notice().c_str(), nullptr);
   }
   SdlWindowOptions wo;
-  const char* env = std::getenv("ORBANE_WINDOWED");
-  wo.fullscreen = !(o.windowed || (env && *env && std::string(env) != "0"));
+  wo.fullscreen = !(o.windowed || EnvFlag("ORBANE_WINDOWED"));
   SdlWindow window;
   if (!window.Open(wo)) throw GameError("cannot open the game's window: " + window.Error());
   SdlRenderBackend backend(window);
