@@ -9,6 +9,12 @@
 #include <map>
 #include <thread>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "platform/Errors.h"
 #include "platform/Files.h"
 
@@ -498,12 +504,21 @@ class SynthEngine final : public MidiSynth, public std::enable_shared_from_this<
     background_ = inBackground;
     if (inBackground) {
       loader_ = std::thread([this] {
+        YieldToTheGame();
         LoadAndAttach();
         ServeUntilCancelled();
       });
     } else {
       LoadAndAttach();
     }
+  }
+
+  // Reading instruments is never in a hurry: music joins in whenever they are in. On a machine of
+  // two cores the game's start-up would otherwise share a core with it and show the title later.
+  static void YieldToTheGame() {
+#ifdef __linux__
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
   }
 
   std::unique_ptr<MidiDevice> NewDevice() override {

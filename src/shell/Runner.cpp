@@ -159,6 +159,17 @@ int RunWindowed(const GameOptions& o) {
   // graphics driver at exit gains nothing, and a loaded driver lets the sanitizer builds' leak
   // checker tell its buffers from ours.
   SDL_InitSubSystem(SDL_INIT_VIDEO);
+  // Without the joystick subsystem the first joystick is never seen; a failure only means none.
+  // The game controller layer brings SDL's mapping database and SDL_GAMECONTROLLERCONFIG; the
+  // player's own mappings file comes before any device is opened.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  if (const std::string bad = LoadGamepadMappings(dirs.Paths().Resolve(kGamepadMappingsFile)); !bad.empty())
+    std::cerr << "orbane: " << bad << "\n";
+  // Finding a sound server, or finding there is none, can take a tenth of a second: the output is
+  // opened on a thread of its own while the window opens. It starts only now that the subsystems
+  // above are up, so that the two threads never start SDL's shared parts at once.
+  std::future<std::unique_ptr<SoundDevice>> soundOpening = std::async(
+      std::launch::async, [] { return std::make_unique<SoundDevice>(SoundBackend::Sdl, kSoundOutputRate); });
   if (!dirs.Saving()) {
     std::cerr << "orbane: " << dirs.Notice() << "\n";
     // Said before the full-screen window takes the pointer; scripted runs have nobody to click.
@@ -176,12 +187,6 @@ int RunWindowed(const GameOptions& o) {
   // script describes looks the same on screen (and in a screenshot) however fast the machine draws.
   VirtualClock scriptClock;
   const bool scripted = !o.input.empty();
-  // Without the joystick subsystem the first joystick is never seen; a failure only means none.
-  // The game controller layer brings SDL's mapping database and SDL_GAMECONTROLLERCONFIG; the
-  // player's own mappings file comes before any device is opened.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-  if (const std::string bad = LoadGamepadMappings(dirs.Paths().Resolve(kGamepadMappingsFile)); !bad.empty())
-    std::cerr << "orbane: " << bad << "\n";
   SdlInput sdlInput;
   ScriptedInput script = o.input.empty() ? ScriptedInput() : ScriptedInput::FromFile(o.input.string());
   ScriptedOverlay overlay(sdlInput, script);
@@ -204,7 +209,8 @@ int RunWindowed(const GameOptions& o) {
   platform.paths = dirs.Paths();
   platform.fixedSeed = o.seed;
   // No sound card is no reason not to play: the game runs silent and says so once.
-  SoundDevice sound(SoundBackend::Sdl, kSoundOutputRate);
+  const std::unique_ptr<SoundDevice> soundDevice = soundOpening.get();
+  SoundDevice& sound = *soundDevice;
   if (!sound.Active()) std::cerr << "orbane: " << sound.OpenError() << "\n";
   ReadAhead ahead = readAhead.get();
   const std::string missingSounds = InstallWaveList(sound, std::move(ahead.sounds));
