@@ -84,7 +84,6 @@ Behaviour DefendTheSocket() {
 // lets them pass within their arming range and get left behind, where they burst.
 constexpr uint16_t kDragonfly = 84;
 constexpr int32_t kDragonflies = 75;
-constexpr int32_t kRescue = 55555;
 
 struct Mover {
   double x, y, vx, vy;
