@@ -81,7 +81,7 @@ void Island(Canvas& c, float x0, float x1, float baseY, float height, uint32_t s
   std::vector<Vec2> pts = {{x0, baseY + 1}};
   for (float x = x0; x <= x1; x += 2) {
     const float u = (x - x0) / (x1 - x0);
-    const float envelope = std::pow(std::sin(u * kPi), 0.7f);
+    const float envelope = std::pow(std::max(0.0f, std::sin(u * kPi)), 0.7f);  // sin(kPi) dips below zero in float
     const float n = FractalNoise(x / 60.0f, 0.5f, 4, seed);
     pts.push_back({x, baseY - height * envelope * (0.45f + 0.75f * n)});
   }

@@ -219,7 +219,8 @@ Canvas Phantom() {
     std::vector<Vec2> half;
     for (int i = 0; i <= 16; ++i) {
       const float t = i / 16.0f;  // nose to tail
-      const float w = 15 * std::pow(std::sin(kPi * std::min(1.0f, t * 1.25f + 0.02f)), 0.7f) * (1 - 0.75f * t);
+      // sin(kPi) is a hair below zero in float, and a negative base to a fractional power has no value.
+      const float w = 15 * std::pow(std::max(0.0f, std::sin(kPi * std::min(1.0f, t * 1.25f + 0.02f))), 0.7f) * (1 - 0.75f * t);
       half.push_back({cx + std::max(w, 1.5f), 34 + 104 * t});
     }
     k.FillPolygon(Mirror(half, cx), Lit(shell, cx, 64, 30, 0.6f));

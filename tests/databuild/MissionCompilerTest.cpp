@@ -95,14 +95,14 @@ TEST(MissionCompiler, TemplatesAndOverridesBecomeEntityBlocks) {
   EXPECT_NEAR(a.DirY, 1.0f, 1e-6);
   EXPECT_EQ(a.CollisionPoints, (TCollisionPoints{{0, 0}}));
   EXPECT_EQ(a.Checkpoints, (TCheckPoints{{1000, 2000}}));  // stays where it stands
-  EXPECT_EQ(TPoint(a.DestX, a.DestY), TPoint(1000, 2000));
+  EXPECT_EQ((TPoint{a.DestX, a.DestY}), (TPoint{1000, 2000}));
 
   const TVehicle& b = ent.entities[1];
   EXPECT_EQ(b.Weapon.Ammo, 12);
   EXPECT_EQ(b.Weapon.Damage, 30);
   EXPECT_EQ(b.HitPoints, 3);
   EXPECT_EQ(b.Checkpoints.size(), 2u);
-  EXPECT_EQ(TPoint(b.DestX, b.DestY), TPoint(300, 400));
+  EXPECT_EQ((TPoint{b.DestX, b.DestY}), (TPoint{300, 400}));
   EXPECT_EQ(b.WanderArea, (WanderRect{0, 0, 100, 100}));
 
   // Checkpoints (only a checkpoint-route mission's own file may carry them): the radius squared,

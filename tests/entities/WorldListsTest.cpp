@@ -163,12 +163,12 @@ TEST(WorldLists, CreationSetsTheRunningFieldsAndTheDestination) {
   }
   v.CheckpointIndex = 1;
   SVehicle* e = AddEntity(w, v);
-  EXPECT_EQ(TPoint(e->DestX, e->DestY), TPoint(7, 8));
+  EXPECT_EQ((TPoint{e->DestX, e->DestY}), (TPoint{7, 8}));
   v.CheckpointIndex = 2;  // past the route: stay where it stands
   v.X = 33;
   v.Y = 44;
   e = AddEntity(w, v);
-  EXPECT_EQ(TPoint(e->DestX, e->DestY), TPoint(33, 44));
+  EXPECT_EQ((TPoint{e->DestX, e->DestY}), (TPoint{33, 44}));
 }
 
 TEST(WorldLists, ServicesAreCalledAsTheLoaderStateSays) {
