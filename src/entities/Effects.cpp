@@ -6,13 +6,14 @@
 #include "audio/SoundSources.h"
 #include "shell/Game.h"
 #include "world/Player.h"
+#include "world/Rounding.h"
 #include "world/Terrain.h"
 
 namespace orbane {
 
 namespace {
 
-int32_t Round(double v) { return static_cast<int32_t>(std::lrint(v)); }
+int32_t Round(double v) { return RoundToInt(v); }
 
 struct KindRow {
   uint8_t frames;

@@ -71,6 +71,7 @@ struct EntityGrid::Impl {
   };
   std::vector<StrayNote> notes;
   std::vector<int32_t> firstNote;  // by cell of the box, -1 for none
+  std::vector<uint32_t> notesInRow;  // by row of the box: a row without any is read without them
   std::vector<uint32_t> outside;   // strays that went out of the box
   std::vector<SVehicle*> bySerial;  // null for serials no longer in the list
   // By serial, kept up to date while active, so that a question can pass over the entities too
@@ -81,6 +82,10 @@ struct EntityGrid::Impl {
   std::vector<uint32_t> few;        // a question's serials as they are found
   std::vector<uint32_t> wide;  // serials
   int wideAbove = kWideReach;  // a reach above it is wide
+  // Everything the wide ones' reach has taken in since the filing, at most: a question clear of it
+  // passes them all by without a look at each (the big buildings of a mission stand well away
+  // from most of its fights).
+  double wideX0 = 0, wideY0 = 0, wideX1 = 0, wideY1 = 0;
   int smallReach = 0;          // the largest reach of the others
   std::vector<int> reaches;    // Activate's scratch
   // The answers of the questions under way, innermost last.
@@ -134,16 +139,32 @@ struct EntityGrid::Impl {
       outside.push_back(serial);
       return;
     }
+    ++notesInRow[static_cast<size_t>(e.GridCell / cellsX - boxY)];
     int32_t& first = firstNote[BoxIndex(e.GridCell)];
     notes.push_back(StrayNote{serial, first});
     first = static_cast<int32_t>(notes.size() - 1);
   }
   void Classify(SVehicle& e) {
     const int reach = Reach(e);
-    if (reach > wideAbove)
+    if (reach > wideAbove) {
       wide.push_back(static_cast<uint32_t>(e.ListSerial));
-    else
+      Spread(static_cast<uint32_t>(e.ListSerial));
+    } else {
       smallReach = std::max(smallReach, reach);
+    }
+  }
+  void Spread(uint32_t serial) {
+    const double px = posX[serial], py = posY[serial], r = reach[serial];
+    if (!(std::isfinite(px) && std::isfinite(py))) {
+      // Nowhere in particular: every question has to look at it.
+      wideX0 = wideY0 = -std::numeric_limits<double>::infinity();
+      wideX1 = wideY1 = std::numeric_limits<double>::infinity();
+      return;
+    }
+    wideX0 = std::min(wideX0, px - r);
+    wideX1 = std::max(wideX1, px + r);
+    wideY0 = std::min(wideY0, py - r);
+    wideY1 = std::max(wideY1, py + r);
   }
 
   void Index(SVehicle& e) {
@@ -225,9 +246,12 @@ struct EntityGrid::Impl {
     filed.resize(entities.Size());
     for (const SVehicle* e : entities) filed[cursor[BoxIndex(e->GridCell)]++] = static_cast<uint32_t>(e->ListSerial);
     firstNote.assign(static_cast<size_t>(boxW) * static_cast<size_t>(boxH), -1);
+    notesInRow.assign(static_cast<size_t>(boxH), 0);
     notes.clear();
     outside.clear();
     ChooseWide(entities, occupied > 0 ? static_cast<double>(entities.Size()) / static_cast<double>(occupied) : 0);
+    wideX0 = wideY0 = std::numeric_limits<double>::infinity();
+    wideX1 = wideY1 = -std::numeric_limits<double>::infinity();
     for (SVehicle* e : entities) Classify(*e);
   }
   size_t BoxIndex(int cell) const {
@@ -266,7 +290,7 @@ struct EntityGrid::Impl {
       const uint32_t to = start[row + static_cast<size_t>(bx1 - boxX) + 1];
       for (uint32_t i = from; i < to; ++i)
         if (stray[filed[i]] == 0 && keep(filed[i])) few.push_back(filed[i]);
-      if (notes.empty()) continue;
+      if (notesInRow[static_cast<size_t>(cy - boxY)] == 0) continue;
       for (int cx = bx0; cx <= bx1; ++cx) {
         const int cell = cy * cellsX + cx;
         for (int32_t n = firstNote[row + static_cast<size_t>(cx - boxX)]; n >= 0;
@@ -283,7 +307,7 @@ struct EntityGrid::Impl {
           keep(serial))
         few.push_back(serial);
     }
-    if (withWide)
+    if (withWide && !(wideX1 < x0 || wideX0 > x1 || wideY1 < y0 || wideY0 > y1))
       for (const uint32_t serial : wide)
         if (keep(serial)) few.push_back(serial);
     // Into list order: a few are sorted; many are marked in the bitmap and read back from it.
@@ -337,6 +361,7 @@ void EntityGrid::Moved(SVehicle& e) {
   const auto serial = static_cast<size_t>(e.ListSerial);
   g.posX[serial] = e.X;
   g.posY[serial] = e.Y;
+  if (g.reach[serial] > g.wideAbove) g.Spread(static_cast<uint32_t>(serial));
   if (cell == e.GridCell) return;
   e.GridCell = cell;
   g.MakeStray(e);

@@ -274,6 +274,21 @@ bool TurnedOffPicture(const Image& image, int x, int y, int scale, int width, in
   return x + reach < 0 || y + reach < 0 || x - reach > width || y - reach > height;
 }
 
+// The turned pictures are most of a frame's calls: each is written straight into its place in the
+// recording rather than copied there.
+void RecordTurned(DrawCall& call, DrawOp op, const Image& image, int x, int y, int angle, int scale, Color color,
+                  int pattern, uint32_t mode) {
+  call.op = op;
+  call.image = &image;
+  call.x = x;
+  call.y = y;
+  call.angle = angle;
+  call.scale = scale;
+  call.pattern = pattern;
+  call.color = color;
+  call.blend = mode;
+}
+
 void RotatedCorners(const PatternRect& r, int x, int y, int angle, int scale, float cx[4], float cy[4]) {
   const float hw = static_cast<float>(r.w) * static_cast<float>(scale) / 512.0f;
   const float hh = static_cast<float>(r.h) * static_cast<float>(scale) / 512.0f;
@@ -290,8 +305,8 @@ void RotatedCorners(const PatternRect& r, int x, int y, int angle, int scale, fl
 
 void DrawSurface::DrawImageRotated(const Image& image, int x, int y, int angle, int scale, int pattern,
                                    uint32_t mode) {
-  Record({.op = DrawOp::kDrawImageRotated, .image = &image, .x = x, .y = y, .angle = angle, .scale = scale,
-          .pattern = pattern, .blend = mode});
+  if (recorder_) RecordTurned(recorder_->calls.emplace_back(), DrawOp::kDrawImageRotated, image, x, y, angle, scale,
+                             0xFFFFFFFF, pattern, mode);
   if (TurnedOffPicture(image, x, y, scale, width_, height_)) return;
   PatternRect r;
   if (!LocatePattern(image, pattern, r)) return;
@@ -302,8 +317,8 @@ void DrawSurface::DrawImageRotated(const Image& image, int x, int y, int angle, 
 
 void DrawSurface::DrawImageRotatedTinted(const Image& image, int x, int y, int angle, int scale, Color color,
                                          int pattern, uint32_t mode) {
-  Record({.op = DrawOp::kDrawImageRotatedTinted, .image = &image, .x = x, .y = y, .angle = angle, .scale = scale,
-          .pattern = pattern, .color = color, .blend = mode});
+  if (recorder_) RecordTurned(recorder_->calls.emplace_back(), DrawOp::kDrawImageRotatedTinted, image, x, y, angle,
+                             scale, color, pattern, mode);
   if (TurnedOffPicture(image, x, y, scale, width_, height_)) return;
   PatternRect r;
   if (!LocatePattern(image, pattern, r)) return;
