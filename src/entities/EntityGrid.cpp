@@ -1,6 +1,7 @@
 #include "entities/EntityGrid.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -23,6 +24,8 @@ constexpr double kMapTileSize = 400.0;
 // and bridges beside a battle of jeeps): up to kFewWide of them.
 constexpr int kWideReach = 320;
 constexpr size_t kFewWide = 32;
+// Answers up to this size are put in list order by insertion; larger ones through the bitmap.
+constexpr size_t kSortedByHand = 12;
 // Finding a few entities by Id is cheaper by walking the list than by building the table first.
 constexpr int kFindsBeforeTable = 16;
 
@@ -191,7 +194,9 @@ struct EntityGrid::Impl {
 
   // The reach above which an entity of the list counts as wide. A hit box question looks at
   // about (2 * reach / cell + 1)^2 cells of the grid, each holding about `perCell` entities where
-  // there are any, and at every wide entity: the reach that makes that the least is taken.
+  // there are any, and at every wide entity, unless it is clear of them all, as most questions
+  // are (so a wide one costs it much less than an entity of a cell): the reach that makes that the
+  // least is taken.
   void ChooseWide(const EntityGrid::List& entities, double perCell) {
     reaches.clear();
     size_t past = 0;
@@ -213,7 +218,7 @@ struct EntityGrid::Impl {
     for (size_t k = 0; k < top; ++k) {
       if (k > 0 && reaches[k] < reaches[k - 1]) above = k;
       const double side = 2.0 * reaches[k] / kCellSize + 1;
-      const double cost = static_cast<double>(past + above) + perCell * side * side;
+      const double cost = 0.25 * static_cast<double>(past + above) + perCell * side * side;
       if (cost < least) {
         least = cost;
         wideAbove = reaches[k];
@@ -311,6 +316,24 @@ struct EntityGrid::Impl {
       for (const uint32_t serial : wide)
         if (keep(serial)) few.push_back(serial);
     // Into list order: a few are sorted; many are marked in the bitmap and read back from it.
+    if (few.size() <= kSortedByHand) {
+      // Most questions find a handful: put in order on the spot.
+      uint32_t* const first = few.data();
+      uint32_t* const last = first + few.size();
+      for (uint32_t* i = first + (first != last ? 1 : 0); i < last; ++i) {
+        const uint32_t v = *i;
+        uint32_t* j = i;
+        for (; j > first && *(j - 1) > v; --j) *j = *(j - 1);
+        *j = v;
+      }
+      uint32_t previous = 0;  // serials start at 1
+      for (uint32_t* i = first; i < last; ++i) {
+        if (*i == previous) continue;
+        previous = *i;
+        if (SVehicle* e = bySerial[*i]) out.push_back(e);
+      }
+      return;
+    }
     if (few.size() * 4 < marks.size()) {
       std::sort(few.begin(), few.end());
       few.erase(std::unique(few.begin(), few.end()), few.end());
@@ -445,7 +468,19 @@ void NearbyEntities::InCone(double x, double y, double radius, double ax, double
   // Both edges are the bearing's direction turned by the half angle either way.
   constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
   const double sb = std::sin(bearing * kRadiansPerDegree), cb = std::cos(bearing * kRadiansPerDegree);
-  const double sh = std::sin(halfAngle * kRadiansPerDegree), ch = std::cos(halfAngle * kRadiansPerDegree);
+  // The targeting search widens its cone by whole degrees: those come from a table, made the same way.
+  struct Turn {
+    double s, c;
+  };
+  static const std::array<Turn, 91> kWhole = [] {
+    std::array<Turn, 91> t{};
+    for (size_t d = 0; d < t.size(); ++d)
+      t[d] = {std::sin(static_cast<double>(d) * kRadiansPerDegree), std::cos(static_cast<double>(d) * kRadiansPerDegree)};
+    return t;
+  }();
+  const bool whole = halfAngle >= 0 && halfAngle == std::floor(halfAngle);  // and below 90, from above
+  const double sh = whole ? kWhole[static_cast<size_t>(halfAngle)].s : std::sin(halfAngle * kRadiansPerDegree);
+  const double ch = whole ? kWhole[static_cast<size_t>(halfAngle)].c : std::cos(halfAngle * kRadiansPerDegree);
   const double lx = sb * ch - cb * sh, ly = -(cb * ch + sb * sh);
   const double qx = sb * ch + cb * sh, qy = -(cb * ch - sb * sh);
   const double margin = Slack(ax) + Slack(ay);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace orbane {
 
@@ -268,10 +269,14 @@ Turn TurnOf(int angle) {
 bool TurnedOffPicture(const Image& image, int x, int y, int scale, int width, int height) {
   if (width <= 0 || height <= 0) return false;
   // However it is turned, the pattern stays within half its width plus half its height of its
-  // centre; a pixel more allows for the sampling at its edge.
-  const double reach =
-      (static_cast<double>(image.patternWidth) + image.patternHeight) * std::fabs(static_cast<double>(scale)) / 512.0 + 1;
-  return x + reach < 0 || y + reach < 0 || x - reach > width || y - reach > height;
+  // centre; a pixel more allows for the sampling at its edge. Counted in 1/512 pixels, all of it
+  // is whole.
+  const int64_t reach = (static_cast<int64_t>(image.patternWidth) + image.patternHeight) *
+                            std::abs(static_cast<int64_t>(scale)) +
+                        512;
+  const int64_t x512 = static_cast<int64_t>(x) * 512, y512 = static_cast<int64_t>(y) * 512;
+  return x512 + reach < 0 || y512 + reach < 0 || x512 - reach > int64_t{width} * 512 ||
+         y512 - reach > int64_t{height} * 512;
 }
 
 // The turned pictures are most of a frame's calls: each is written straight into its place in the

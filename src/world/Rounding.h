@@ -18,4 +18,13 @@ inline int32_t RoundToInt(double v) {
 #endif
 }
 
+// The same to 64 bits.
+inline int64_t RoundToInt64(double v) {
+#if defined(__x86_64__)
+  return _mm_cvtsd_si64(_mm_set_sd(v));
+#else
+  return std::llrint(v);
+#endif
+}
+
 }  // namespace orbane
