@@ -73,6 +73,9 @@ TerrainKind TerrainClass(const TerrainState& t, int tileX, int tileY, int vx, in
   const TileDef& d = DefAt(t, tileX, tileY);
   int vx1 = ClampVertex(vx + 1), vy1 = ClampVertex(vy + 1);
   uint8_t k[4] = {d.At(vx, vy).kind, d.At(vx1, vy).kind, d.At(vx1, vy1).kind, d.At(vx, vy1).kind};
+  // Open land or open water all round, as most cells are.
+  if (k[0] == k[1] && k[0] == k[2] && k[0] == k[3])
+    return k[0] == 0 ? TerrainKind::Land : k[0] == 2 ? TerrainKind::DeepWater : TerrainKind::Water;
   bool any = false, all = true, allDeep = true;
   for (uint8_t c : k) {
     any = any || c != 0;
