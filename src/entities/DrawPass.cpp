@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "entities/Effects.h"
 #include "shell/Game.h"
@@ -10,7 +13,15 @@
 namespace orbane {
 namespace {
 
-int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+// To the nearest, ties to even; what cannot be held (never a place on the screen) comes out as the
+// lowest int, as the plain conversion of the rounded value gives it.
+int32_t Round(double v) {
+#if defined(__x86_64__)
+  return _mm_cvtsd_si32(_mm_set_sd(v));
+#else
+  return static_cast<int32_t>(std::nearbyint(v));
+#endif
+}
 int32_t DrawAngle(double degrees) { return Round(degrees / 360.0 * 256.0); }
 
 // Shadows fade out as the night falls.

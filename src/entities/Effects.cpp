@@ -6,13 +6,14 @@
 #include "audio/SoundSources.h"
 #include "shell/Game.h"
 #include "world/Player.h"
+#include "world/Rounding.h"
 #include "world/Terrain.h"
 
 namespace orbane {
 
 namespace {
 
-int32_t Round(double v) { return static_cast<int32_t>(std::lrint(v)); }
+int32_t Round(double v) { return RoundToInt(v); }
 
 struct KindRow {
   uint8_t frames;
@@ -27,8 +28,13 @@ constexpr KindRow kKindTable[3] = {{10, kStyleAdditive}, {0, kStyleRing}, {10, k
 uint8_t ExplosionFrames(int kind) { return kind >= 1 && kind <= 3 ? kKindTable[kind - 1].frames : 0; }
 uint8_t ExplosionStyle(int kind) { return kind >= 1 && kind <= 3 ? kKindTable[kind - 1].style : 0; }
 
-Effect* AddEffect(Game& g, uint16_t kind, int32_t x, int32_t y, float startFrame, uint8_t frameLimit, uint8_t style,
-                  uint16_t height, uint8_t rotation, float size, uint16_t sizeLimit, float growth) {
+namespace {
+
+// AddEffect, with the draw entry of the effect of the same kind and height made just before it in
+// the same burst (or null).
+Effect* MakeEffect(Game& g, uint16_t kind, int32_t x, int32_t y, float startFrame, uint8_t frameLimit, uint8_t style,
+                   uint16_t height, uint8_t rotation, float size, uint16_t sizeLimit, float growth,
+                   DrawEntry* burstBelow) {
   Effect e;
   e.EffectKind = kind;
   e.X = x;
@@ -47,13 +53,25 @@ Effect* AddEffect(Game& g, uint16_t kind, int32_t x, int32_t y, float startFrame
   e.Size = size;
   e.SizeLimit = sizeLimit;
   e.Growth = growth;
-  return AppendEffect(g.world, e);
+  return AppendEffect(g.world, e, burstBelow);
+}
+
+Effect* MakeExplosion(Game& g, int kind, int32_t x, int32_t y, float startFrame, uint16_t height,
+                      DrawEntry* burstBelow) {
+  const auto rotation = static_cast<uint8_t>(g.random.Next(256));
+  return MakeEffect(g, static_cast<uint16_t>(kind), x, y, startFrame, ExplosionFrames(kind), ExplosionStyle(kind),
+                    height, rotation, 256.0f, 256, 0.0f, burstBelow);
+}
+
+}  // namespace
+
+Effect* AddEffect(Game& g, uint16_t kind, int32_t x, int32_t y, float startFrame, uint8_t frameLimit, uint8_t style,
+                  uint16_t height, uint8_t rotation, float size, uint16_t sizeLimit, float growth) {
+  return MakeEffect(g, kind, x, y, startFrame, frameLimit, style, height, rotation, size, sizeLimit, growth, nullptr);
 }
 
 Effect* AddExplosionEffect(Game& g, int kind, int32_t x, int32_t y, float startFrame, uint16_t height) {
-  const auto rotation = static_cast<uint8_t>(g.random.Next(256));
-  return AddEffect(g, static_cast<uint16_t>(kind), x, y, startFrame, ExplosionFrames(kind), ExplosionStyle(kind),
-                   height, rotation, 256.0f, 256, 0.0f);
+  return MakeExplosion(g, kind, x, y, startFrame, height, nullptr);
 }
 
 Effect* AddRingEffect(Game& g, int32_t x, int32_t y, uint16_t height, float size, uint16_t sizeLimit, float growth) {
@@ -71,7 +89,9 @@ Effect* ScatterExplosions(Game& g, int count, int kind, int spread, float x, flo
     const int32_t ex = Round(x + std::cos(a) * r);
     const int32_t ey = Round(y + std::sin(a) * r);
     const float start = static_cast<float>(g.random.Next(fullStartRange ? frames : frames / 2) + 1);
-    last = AddExplosionEffect(g, kind, ex, ey, start, height);
+    // The explosions of a burst share their sort key, and nothing else moves while they are made:
+    // each goes in right above the one before.
+    last = MakeExplosion(g, kind, ex, ey, start, height, last != nullptr ? last->DrawEntry : nullptr);
   }
   return last;
 }

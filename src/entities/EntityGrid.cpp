@@ -1,6 +1,7 @@
 #include "entities/EntityGrid.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -23,6 +24,9 @@ constexpr double kMapTileSize = 400.0;
 // and bridges beside a battle of jeeps): up to kFewWide of them.
 constexpr int kWideReach = 320;
 constexpr size_t kFewWide = 32;
+constexpr int kFilingsPerChoice = 16;
+// Answers up to this size are put in list order by insertion; larger ones through the bitmap.
+constexpr size_t kSortedByHand = 12;
 // Finding a few entities by Id is cheaper by walking the list than by building the table first.
 constexpr int kFindsBeforeTable = 16;
 
@@ -71,6 +75,7 @@ struct EntityGrid::Impl {
   };
   std::vector<StrayNote> notes;
   std::vector<int32_t> firstNote;  // by cell of the box, -1 for none
+  std::vector<uint32_t> notesInRow;  // by row of the box: a row without any is read without them
   std::vector<uint32_t> outside;   // strays that went out of the box
   std::vector<SVehicle*> bySerial;  // null for serials no longer in the list
   // By serial, kept up to date while active, so that a question can pass over the entities too
@@ -78,10 +83,16 @@ struct EntityGrid::Impl {
   std::vector<float> posX, posY;
   std::vector<int32_t> reach;
   std::vector<uint64_t> marks;      // one bit per serial, all clear between questions
-  std::vector<uint32_t> few;        // a question's serials as they are found
+  std::vector<uint32_t> few;        // room for a question's serials as they are found
   std::vector<uint32_t> wide;  // serials
   int wideAbove = kWideReach;  // a reach above it is wide
+  // Everything the wide ones' reach has taken in since the filing, at most: a question clear of it
+  // passes them all by without a look at each (the big buildings of a mission stand well away
+  // from most of its fights).
+  double wideX0 = 0, wideY0 = 0, wideX1 = 0, wideY1 = 0;
   int smallReach = 0;          // the largest reach of the others
+  size_t chosenFor = 0;        // the list's size when wideAbove was chosen
+  int filingsSinceChoice = 0;
   std::vector<int> reaches;    // Activate's scratch
   // The answers of the questions under way, innermost last.
   std::vector<std::unique_ptr<std::vector<SVehicle*>>> answers;
@@ -134,16 +145,32 @@ struct EntityGrid::Impl {
       outside.push_back(serial);
       return;
     }
+    ++notesInRow[static_cast<size_t>(e.GridCell / cellsX - boxY)];
     int32_t& first = firstNote[BoxIndex(e.GridCell)];
     notes.push_back(StrayNote{serial, first});
     first = static_cast<int32_t>(notes.size() - 1);
   }
   void Classify(SVehicle& e) {
     const int reach = Reach(e);
-    if (reach > wideAbove)
+    if (reach > wideAbove) {
       wide.push_back(static_cast<uint32_t>(e.ListSerial));
-    else
+      Spread(static_cast<uint32_t>(e.ListSerial));
+    } else {
       smallReach = std::max(smallReach, reach);
+    }
+  }
+  void Spread(uint32_t serial) {
+    const double px = posX[serial], py = posY[serial], r = reach[serial];
+    if (!(std::isfinite(px) && std::isfinite(py))) {
+      // Nowhere in particular: every question has to look at it.
+      wideX0 = wideY0 = -std::numeric_limits<double>::infinity();
+      wideX1 = wideY1 = std::numeric_limits<double>::infinity();
+      return;
+    }
+    wideX0 = std::min(wideX0, px - r);
+    wideX1 = std::max(wideX1, px + r);
+    wideY0 = std::min(wideY0, py - r);
+    wideY1 = std::max(wideY1, py + r);
   }
 
   void Index(SVehicle& e) {
@@ -170,7 +197,9 @@ struct EntityGrid::Impl {
 
   // The reach above which an entity of the list counts as wide. A hit box question looks at
   // about (2 * reach / cell + 1)^2 cells of the grid, each holding about `perCell` entities where
-  // there are any, and at every wide entity: the reach that makes that the least is taken.
+  // there are any, and at every wide entity, unless it is clear of them all, as most questions
+  // are (so a wide one costs it much less than an entity of a cell): the reach that makes that the
+  // least is taken.
   void ChooseWide(const EntityGrid::List& entities, double perCell) {
     reaches.clear();
     size_t past = 0;
@@ -192,7 +221,7 @@ struct EntityGrid::Impl {
     for (size_t k = 0; k < top; ++k) {
       if (k > 0 && reaches[k] < reaches[k - 1]) above = k;
       const double side = 2.0 * reaches[k] / kCellSize + 1;
-      const double cost = static_cast<double>(past + above) + perCell * side * side;
+      const double cost = 0.25 * static_cast<double>(past + above) + perCell * side * side;
       if (cost < least) {
         least = cost;
         wideAbove = reaches[k];
@@ -225,9 +254,18 @@ struct EntityGrid::Impl {
     filed.resize(entities.Size());
     for (const SVehicle* e : entities) filed[cursor[BoxIndex(e->GridCell)]++] = static_cast<uint32_t>(e->ListSerial);
     firstNote.assign(static_cast<size_t>(boxW) * static_cast<size_t>(boxH), -1);
+    notesInRow.assign(static_cast<size_t>(boxH), 0);
     notes.clear();
     outside.clear();
-    ChooseWide(entities, occupied > 0 ? static_cast<double>(entities.Size()) / static_cast<double>(occupied) : 0);
+    // Which entities count as wide only decides how fast the questions are answered, not what they
+    // answer: the choice is made again when the list has changed its size, and now and then.
+    if (entities.Size() != chosenFor || ++filingsSinceChoice >= kFilingsPerChoice) {
+      ChooseWide(entities, occupied > 0 ? static_cast<double>(entities.Size()) / static_cast<double>(occupied) : 0);
+      chosenFor = entities.Size();
+      filingsSinceChoice = 0;
+    }
+    wideX0 = wideY0 = std::numeric_limits<double>::infinity();
+    wideX1 = wideY1 = -std::numeric_limits<double>::infinity();
     for (SVehicle* e : entities) Classify(*e);
   }
   size_t BoxIndex(int cell) const {
@@ -257,22 +295,30 @@ struct EntityGrid::Impl {
       for (SVehicle* e : *list) out.push_back(e);
       return;
     }
-    few.clear();
+    // Room for every serial the sources below can give, written without a check each.
+    const size_t room = filed.size() + notes.size() + outside.size() + wide.size();
+    if (few.size() < room) few.resize(room);
+    uint32_t* const found = few.data();
+    size_t count = 0;
+    const uint32_t* const filedAt = filed.data();
+    const uint8_t* const strayAt = stray.data();
     const int bx0 = std::max(ax0, boxX), bx1 = std::min(ax1, boxX + boxW - 1);
     const int by0 = std::max(ay0, boxY), by1 = std::min(ay1, boxY + boxH - 1);
     for (int cy = by0; cy <= by1 && bx0 <= bx1; ++cy) {
       const size_t row = static_cast<size_t>(cy - boxY) * static_cast<size_t>(boxW);
       const uint32_t from = start[row + static_cast<size_t>(bx0 - boxX)];
       const uint32_t to = start[row + static_cast<size_t>(bx1 - boxX) + 1];
-      for (uint32_t i = from; i < to; ++i)
-        if (stray[filed[i]] == 0 && keep(filed[i])) few.push_back(filed[i]);
-      if (notes.empty()) continue;
+      for (uint32_t i = from; i < to; ++i) {
+        const uint32_t serial = filedAt[i];
+        if (strayAt[serial] == 0 && keep(serial)) found[count++] = serial;
+      }
+      if (notesInRow[static_cast<size_t>(cy - boxY)] == 0) continue;
       for (int cx = bx0; cx <= bx1; ++cx) {
         const int cell = cy * cellsX + cx;
         for (int32_t n = firstNote[row + static_cast<size_t>(cx - boxX)]; n >= 0;
              n = notes[static_cast<size_t>(n)].next) {
           const uint32_t serial = notes[static_cast<size_t>(n)].serial;
-          if (cellOf[serial] == cell && bySerial[serial] != nullptr && keep(serial)) few.push_back(serial);
+          if (cellOf[serial] == cell && bySerial[serial] != nullptr && keep(serial)) found[count++] = serial;
         }
       }
     }
@@ -281,21 +327,39 @@ struct EntityGrid::Impl {
       const int cx = cell % cellsX, cy = cell / cellsX;
       if (bySerial[serial] != nullptr && !InBox(cell) && cx >= ax0 && cx <= ax1 && cy >= ay0 && cy <= ay1 &&
           keep(serial))
-        few.push_back(serial);
+        found[count++] = serial;
     }
-    if (withWide)
+    if (withWide && !(wideX1 < x0 || wideX0 > x1 || wideY1 < y0 || wideY0 > y1))
       for (const uint32_t serial : wide)
-        if (keep(serial)) few.push_back(serial);
+        if (keep(serial)) found[count++] = serial;
     // Into list order: a few are sorted; many are marked in the bitmap and read back from it.
-    if (few.size() * 4 < marks.size()) {
-      std::sort(few.begin(), few.end());
-      few.erase(std::unique(few.begin(), few.end()), few.end());
-      for (const uint32_t serial : few)
-        if (SVehicle* e = bySerial[serial]) out.push_back(e);
+    uint32_t* const first = found;
+    uint32_t* last = found + count;
+    if (count <= kSortedByHand) {
+      // Most questions find a handful: put in order on the spot.
+      for (uint32_t* i = first + (first != last ? 1 : 0); i < last; ++i) {
+        const uint32_t v = *i;
+        uint32_t* j = i;
+        for (; j > first && *(j - 1) > v; --j) *j = *(j - 1);
+        *j = v;
+      }
+      uint32_t previous = 0;  // serials start at 1
+      for (uint32_t* i = first; i < last; ++i) {
+        if (*i == previous) continue;
+        previous = *i;
+        if (SVehicle* e = bySerial[*i]) out.push_back(e);
+      }
+      return;
+    }
+    if (count * 4 < marks.size()) {
+      std::sort(first, last);
+      last = std::unique(first, last);
+      for (const uint32_t* i = first; i < last; ++i)
+        if (SVehicle* e = bySerial[*i]) out.push_back(e);
       return;
     }
     size_t lo = marks.size(), hi = 0;
-    for (const uint32_t serial : few) Mark(serial, lo, hi);
+    for (const uint32_t* i = first; i < last; ++i) Mark(*i, lo, hi);
     for (size_t w = lo; w <= hi && w < marks.size(); ++w) {
       uint64_t bits = marks[w];
       marks[w] = 0;
@@ -337,6 +401,7 @@ void EntityGrid::Moved(SVehicle& e) {
   const auto serial = static_cast<size_t>(e.ListSerial);
   g.posX[serial] = e.X;
   g.posY[serial] = e.Y;
+  if (g.reach[serial] > g.wideAbove) g.Spread(static_cast<uint32_t>(serial));
   if (cell == e.GridCell) return;
   e.GridCell = cell;
   g.MakeStray(e);
@@ -369,12 +434,14 @@ void EntityGrid::Activate(const List& list, int mapTilesX, int mapTilesY) {
   g.cellsX = std::max(1, static_cast<int>(std::ceil(mapTilesX * kMapTileSize / kCellSize)));
   g.cellsY = std::max(1, static_cast<int>(std::ceil(mapTilesY * kMapTileSize / kCellSize)));
   g.nextSerial = 0;
-  g.bySerial.assign(list.Size() + 1, nullptr);
-  g.stray.assign(list.Size() + 1, 0);
-  g.cellOf.assign(list.Size() + 1, 0);
-  g.posX.assign(list.Size() + 1, 0);
-  g.posY.assign(list.Size() + 1, 0);
-  g.reach.assign(list.Size() + 1, 0);
+  // The filing writes every serial's entries from 1 on; serial 0 is nobody's.
+  g.bySerial.resize(list.Size() + 1);
+  g.bySerial[0] = nullptr;
+  g.stray.resize(list.Size() + 1);
+  g.cellOf.resize(list.Size() + 1);
+  g.posX.resize(list.Size() + 1);
+  g.posY.resize(list.Size() + 1);
+  g.reach.resize(list.Size() + 1);
   g.marks.assign(list.Size() / 64 + 1, 0);
   g.wide.clear();
   g.smallReach = 0;
@@ -398,8 +465,10 @@ void NearbyEntities::Within(double x, double y, double radius) {
   const double rx = radius + Slack(x) + Slack(radius), ry = radius + Slack(y) + Slack(radius);
   const double r = std::max(rx, ry), r2 = r * r;
   // Farther than r from (x, y) fails the question's test, whose slack r has in hand.
+  const float* const xs = g.posX.data();
+  const float* const ys = g.posY.data();
   auto keep = [&](uint32_t s) {
-    const double dx = g.posX[s] - x, dy = g.posY[s] - y;
+    const double dx = xs[s] - x, dy = ys[s] - y;
     return !(dx * dx + dy * dy > r2);
   };
   g.Answer(x - rx, y - ry, x + rx, y + ry, false, keep, *found_);
@@ -420,14 +489,28 @@ void NearbyEntities::InCone(double x, double y, double radius, double ax, double
   // Both edges are the bearing's direction turned by the half angle either way.
   constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
   const double sb = std::sin(bearing * kRadiansPerDegree), cb = std::cos(bearing * kRadiansPerDegree);
-  const double sh = std::sin(halfAngle * kRadiansPerDegree), ch = std::cos(halfAngle * kRadiansPerDegree);
+  // The targeting search widens its cone by whole degrees: those come from a table, made the same way.
+  struct Turn {
+    double s, c;
+  };
+  static const std::array<Turn, 91> kWhole = [] {
+    std::array<Turn, 91> t{};
+    for (size_t d = 0; d < t.size(); ++d)
+      t[d] = {std::sin(static_cast<double>(d) * kRadiansPerDegree), std::cos(static_cast<double>(d) * kRadiansPerDegree)};
+    return t;
+  }();
+  const bool whole = halfAngle >= 0 && halfAngle == std::floor(halfAngle);  // and below 90, from above
+  const double sh = whole ? kWhole[static_cast<size_t>(halfAngle)].s : std::sin(halfAngle * kRadiansPerDegree);
+  const double ch = whole ? kWhole[static_cast<size_t>(halfAngle)].c : std::cos(halfAngle * kRadiansPerDegree);
   const double lx = sb * ch - cb * sh, ly = -(cb * ch + sb * sh);
   const double qx = sb * ch + cb * sh, qy = -(cb * ch - sb * sh);
   const double margin = Slack(ax) + Slack(ay);
   const auto clockwiseOfLeft = [&](double px, double py) { return lx * (py - ay) - ly * (px - ax); };
   const auto anticlockwiseOfRight = [&](double px, double py) { return (px - ax) * qy - (py - ay) * qx; };
+  const float* const xs = g.posX.data();
+  const float* const ys = g.posY.data();
   auto keep = [&](uint32_t s) {
-    const double px = g.posX[s], py = g.posY[s];
+    const double px = xs[s], py = ys[s];
     const double dx = px - x, dy = py - y;
     return !(dx * dx + dy * dy > r2) && !(clockwiseOfLeft(px, py) < -margin) &&
            !(anticlockwiseOfRight(px, py) < -margin);
@@ -460,8 +543,11 @@ void NearbyEntities::Reaching(double x0, double y0, double x1, double y1) {
   EntityGrid::Impl& g = grid_;
   const double sx0 = x0 - Slack(x0), sy0 = y0 - Slack(y0), sx1 = x1 + Slack(x1), sy1 = y1 + Slack(y1);
   // An entity whose own reach falls short of the rectangle fails the square pre-test everywhere in it.
+  const float* const xs = g.posX.data();
+  const float* const ys = g.posY.data();
+  const int32_t* const reaches = g.reach.data();
   auto keep = [&](uint32_t s) {
-    const double px = g.posX[s], py = g.posY[s], r = g.reach[s];
+    const double px = xs[s], py = ys[s], r = reaches[s];
     return !(px + r < sx0 || px - r > sx1 || py + r < sy0 || py - r > sy1);
   };
   const double r = g.smallReach;

@@ -23,8 +23,6 @@ namespace ef = entity_flag;
 
 namespace entity_pass {
 
-int32_t Round(double v) { return static_cast<int32_t>(std::lrint(v)); }
-
 float Wrapped(double a) { return static_cast<float>(WrapAngle(static_cast<float>(a))); }
 
 bool InMap(const TerrainState& terrain, const TVehicle& e, int margin) {

@@ -5,6 +5,7 @@
 
 #include "entities/EntityPass.h"
 #include "entities/Records.h"
+#include "world/Rounding.h"
 
 namespace orbane {
 
@@ -15,7 +16,7 @@ namespace entity_pass {
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 // To the nearest integer, ties to even.
-int32_t Round(double v);
+inline int32_t Round(double v) { return RoundToInt(v); }
 // An angle brought into 0..360 degrees, as the records hold it.
 float Wrapped(double a);
 // Squared distance in doubles: world positions squared overflow 32 bits.

@@ -13,6 +13,7 @@
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
 #include "world/Player.h"
+#include "world/Rounding.h"
 #include "world/Terrain.h"
 
 namespace orbane {
@@ -27,7 +28,7 @@ constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 constexpr int kCeilingHeight = 1849;  // a shot climbing through it has left the world
 constexpr char kExplosionWave[] = "Exploze_1_-_Musi_zustat_na_pozici_19";
 
-int32_t Round(double v) { return static_cast<int32_t>(std::lrint(v)); }
+int32_t Round(double v) { return RoundToInt(v); }
 
 bool Has(uint8_t flags, uint8_t bit) { return (flags & bit) != 0; }
 

@@ -272,12 +272,15 @@ void ClearProjectiles(WorldLists& world) {
   while (!world.projectileList.Empty()) RemoveProjectile(world, world.projectileList.First());
 }
 
-Effect* AppendEffect(WorldLists& world, const Effect& initial) {
+Effect* AppendEffect(WorldLists& world, const Effect& initial, DrawEntry* sameKeyBelow) {
   auto record = std::make_unique<Effect>(initial);
   record->DrawEntry = nullptr;
   Effect* fx = world.effectList.Append(std::move(record));
   fx->DrawEntry = AddDrawEntry(world, kDrawEffect, fx);
-  ResortDrawEntry(world, fx->DrawEntry);
+  if (sameKeyBelow != nullptr)
+    world.drawList.MoveAfter(fx->DrawEntry, sameKeyBelow);
+  else
+    ResortDrawEntry(world, fx->DrawEntry);
   return fx;
 }
 

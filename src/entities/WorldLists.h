@@ -90,7 +90,10 @@ DrawEntry* AddPlayerDrawEntry(WorldLists& world, float* playerAltitude);
 Projectile* AppendProjectile(WorldLists& world, const Projectile& initial);
 void RemoveProjectile(WorldLists& world, Projectile* p);
 void ClearProjectiles(WorldLists& world);
-Effect* AppendEffect(WorldLists& world, const Effect& initial);
+// With `sameKeyBelow`, the draw entry of an effect of the same sort key appended just before it
+// with nothing changed in between: the new one's place is right above that one, where sorting it
+// in from the top would stop.
+Effect* AppendEffect(WorldLists& world, const Effect& initial, DrawEntry* sameKeyBelow = nullptr);
 void RemoveEffect(WorldLists& world, Effect* e);
 void ClearEffects(WorldLists& world);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace orbane {
 
@@ -268,10 +269,29 @@ Turn TurnOf(int angle) {
 bool TurnedOffPicture(const Image& image, int x, int y, int scale, int width, int height) {
   if (width <= 0 || height <= 0) return false;
   // However it is turned, the pattern stays within half its width plus half its height of its
-  // centre; a pixel more allows for the sampling at its edge.
-  const double reach =
-      (static_cast<double>(image.patternWidth) + image.patternHeight) * std::fabs(static_cast<double>(scale)) / 512.0 + 1;
-  return x + reach < 0 || y + reach < 0 || x - reach > width || y - reach > height;
+  // centre; a pixel more allows for the sampling at its edge. Counted in 1/512 pixels, all of it
+  // is whole.
+  const int64_t reach = (static_cast<int64_t>(image.patternWidth) + image.patternHeight) *
+                            std::abs(static_cast<int64_t>(scale)) +
+                        512;
+  const int64_t x512 = static_cast<int64_t>(x) * 512, y512 = static_cast<int64_t>(y) * 512;
+  return x512 + reach < 0 || y512 + reach < 0 || x512 - reach > int64_t{width} * 512 ||
+         y512 - reach > int64_t{height} * 512;
+}
+
+// The turned pictures are most of a frame's calls: each is written straight into its place in the
+// recording rather than copied there.
+void RecordTurned(DrawCall& call, DrawOp op, const Image& image, int x, int y, int angle, int scale, Color color,
+                  int pattern, uint32_t mode) {
+  call.op = op;
+  call.image = &image;
+  call.x = x;
+  call.y = y;
+  call.angle = angle;
+  call.scale = scale;
+  call.pattern = pattern;
+  call.color = color;
+  call.blend = mode;
 }
 
 void RotatedCorners(const PatternRect& r, int x, int y, int angle, int scale, float cx[4], float cy[4]) {
@@ -290,8 +310,8 @@ void RotatedCorners(const PatternRect& r, int x, int y, int angle, int scale, fl
 
 void DrawSurface::DrawImageRotated(const Image& image, int x, int y, int angle, int scale, int pattern,
                                    uint32_t mode) {
-  Record({.op = DrawOp::kDrawImageRotated, .image = &image, .x = x, .y = y, .angle = angle, .scale = scale,
-          .pattern = pattern, .blend = mode});
+  if (recorder_) RecordTurned(recorder_->calls.emplace_back(), DrawOp::kDrawImageRotated, image, x, y, angle, scale,
+                             0xFFFFFFFF, pattern, mode);
   if (TurnedOffPicture(image, x, y, scale, width_, height_)) return;
   PatternRect r;
   if (!LocatePattern(image, pattern, r)) return;
@@ -302,8 +322,8 @@ void DrawSurface::DrawImageRotated(const Image& image, int x, int y, int angle, 
 
 void DrawSurface::DrawImageRotatedTinted(const Image& image, int x, int y, int angle, int scale, Color color,
                                          int pattern, uint32_t mode) {
-  Record({.op = DrawOp::kDrawImageRotatedTinted, .image = &image, .x = x, .y = y, .angle = angle, .scale = scale,
-          .pattern = pattern, .color = color, .blend = mode});
+  if (recorder_) RecordTurned(recorder_->calls.emplace_back(), DrawOp::kDrawImageRotatedTinted, image, x, y, angle,
+                             scale, color, pattern, mode);
   if (TurnedOffPicture(image, x, y, scale, width_, height_)) return;
   PatternRect r;
   if (!LocatePattern(image, pattern, r)) return;

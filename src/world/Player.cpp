@@ -13,6 +13,7 @@
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
 #include "world/Equipment.h"
+#include "world/Rounding.h"
 #include "world/Terrain.h"
 
 namespace orbane {
@@ -26,7 +27,7 @@ constexpr char kRotorSound[] = "RotorSound1";
 constexpr char kSonicBoom[] = "Exploze_1_-_Musi_zustat_na_pozici_19";
 
 // To the nearest integer, ties to even.
-int32_t Round(double v) { return static_cast<int32_t>(std::lrint(v)); }
+int32_t Round(double v) { return RoundToInt(v); }
 
 // No point farther than this from a hit box's position (the exact one, not rounded) lies in the
 // box, however it is turned: the far corner plus a unit on each axis for the roundings, plus a

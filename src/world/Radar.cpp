@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "shell/Game.h"
+#include "world/Rounding.h"
 
 namespace orbane {
 
@@ -30,7 +32,7 @@ struct Offset {
 constexpr int64_t kOffsetCap = 1 << 20;
 int64_t AxisOffset(float player, float point, int range) {
   const double d = std::clamp(static_cast<double>(player) - point, -1e15, 1e15);
-  return std::clamp<int64_t>(std::llrint(d) / range, -kOffsetCap, kOffsetCap);
+  return std::clamp<int64_t>(RoundToInt64(d) / range, -kOffsetCap, kOffsetCap);
 }
 Offset RadarOffset(const RadarView& v, float x, float y) {
   return {AxisOffset(v.playerX, x, v.range), AxisOffset(v.playerY, y, v.range)};
@@ -79,10 +81,13 @@ void Checkpoints(Game& g, const RadarView& v) {
 }
 
 void Projectiles(Game& g, const RadarView& v) {
+  std::vector<Point> dot(1);  // one for all the shots, not one each
   for (const Projectile* p = g.world.projectileList.First(); p != nullptr; p = p->Newer) {
     if (p->ShotFlags & 0x08) continue;
     const RadarMark m = RadarPoint(v, p->X, p->Y);
-    if (m.visible) g.surface().DrawPoints({m.at}, kShot, blend::kOpaque);
+    if (!m.visible) continue;
+    dot[0] = m.at;
+    g.surface().DrawPoints(dot, kShot, blend::kOpaque);
   }
 }
 

@@ -42,8 +42,12 @@ uint16_t TerrainHeight(const TerrainState& t, int tileX, int tileY, int vx, int 
   int vx1 = ClampVertex(vx + 1), vy1 = ClampVertex(vy + 1);
   // Extended precision and the order of operations of the original arithmetic: first along Y in
   // both columns, then across.
-  long double h00 = d.At(vx, vy).height, h01 = d.At(vx, vy1).height;
-  long double h10 = d.At(vx1, vy).height, h11 = d.At(vx1, vy1).height;
+  const uint16_t c00 = d.At(vx, vy).height, c01 = d.At(vx, vy1).height;
+  const uint16_t c10 = d.At(vx1, vy).height, c11 = d.At(vx1, vy1).height;
+  // A level cell (most of every map) blends to its corners' height exactly.
+  if (c00 == c01 && c00 == c10 && c00 == c11) return c00;
+  long double h00 = c00, h01 = c01;
+  long double h10 = c10, h11 = c11;
   long double a = (h01 - h00) / 50.0L * fy + h00;
   long double b = (h11 - h10) / 50.0L * fy + h10;
   long double r = a + (b - a) / 50.0L * fx;
@@ -69,6 +73,9 @@ TerrainKind TerrainClass(const TerrainState& t, int tileX, int tileY, int vx, in
   const TileDef& d = DefAt(t, tileX, tileY);
   int vx1 = ClampVertex(vx + 1), vy1 = ClampVertex(vy + 1);
   uint8_t k[4] = {d.At(vx, vy).kind, d.At(vx1, vy).kind, d.At(vx1, vy1).kind, d.At(vx, vy1).kind};
+  // Open land or open water all round, as most cells are.
+  if (k[0] == k[1] && k[0] == k[2] && k[0] == k[3])
+    return k[0] == 0 ? TerrainKind::Land : k[0] == 2 ? TerrainKind::DeepWater : TerrainKind::Water;
   bool any = false, all = true, allDeep = true;
   for (uint8_t c : k) {
     any = any || c != 0;

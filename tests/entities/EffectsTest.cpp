@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "entities/DrawPass.h"
 #include "entities/Projectiles.h"
+#include "entities/WorldLists.h"
 #include "world/PlayerTestWorld.h"
 
 namespace orbane::testing {
@@ -205,6 +207,44 @@ TEST_F(EffectsTest, ProjectilesPointTheirPicturesBackwards) {
   EXPECT_TRUE(Draw().empty());
   p->ShotImage = 4;
   EXPECT_TRUE(Draw().empty());
+}
+
+// The explosions of a burst go into the draw list where sorting each in on its own would put them,
+// among things above, below and level with them.
+TEST_F(EffectsTest, ABurstSortsInLikeItsExplosionsOneByOne) {
+  struct Entry {
+    int kind;
+    float key, frame;
+    int rotation;
+    bool operator==(const Entry&) const = default;
+  };
+  auto drawOrder = [&] {
+    std::vector<Entry> order;
+    for (const DrawEntry* d : g.world.drawList) {
+      const Effect* fx = d->Fx();
+      order.push_back({d->DrawKind, DrawKey(*d), fx != nullptr ? fx->AnimFrame : 0, fx != nullptr ? fx->Rotation : 0});
+    }
+    return order;
+  };
+  auto scenery = [&] {
+    ClearEffects(g.world);
+    for (const uint16_t h : {300, 40, 120, 60, 200, 60, 10}) AddExplosionEffect(g, 3, 3000, 3000, 1, h);
+  };
+  const uint32_t seed = g.random.Seed();
+  scenery();
+  ScatterExplosions(g, 6, 1, 30, 3000, 3000, 60);
+  const std::vector<Entry> burst = drawOrder();
+  // The same draws of the dice, each explosion sorted in by itself.
+  g.random.Seed(seed);
+  scenery();
+  for (int i = 0; i < 6; ++i) {
+    const double a = g.random.Next(360), r = g.random.Next(30);
+    const float start = static_cast<float>(g.random.Next(ExplosionFrames(1) / 2) + 1);
+    AddExplosionEffect(g, 1, static_cast<int32_t>(3000 + std::cos(a) * r), static_cast<int32_t>(3000 + std::sin(a) * r),
+                       start, 60);
+  }
+  EXPECT_EQ(burst, drawOrder());
+  EXPECT_EQ(burst.size(), 14u);  // the helicopter, the scenery and the burst
 }
 
 TEST_F(EffectsTest, RingsSortBelowEverythingStanding) {
