@@ -165,11 +165,6 @@ int RunWindowed(const GameOptions& o) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_InitSubSystem(SDL_INIT_JOYSTICK);
   if (const std::string bad = LoadGamepadMappings(dirs.Paths().Resolve(kGamepadMappingsFile)); !bad.empty())
     std::cerr << "orbane: " << bad << "\n";
-  // Finding a sound server, or finding there is none, can take a tenth of a second: the output is
-  // opened on a thread of its own while the window opens. It starts only now that the subsystems
-  // above are up, so that the two threads never start SDL's shared parts at once.
-  std::future<std::unique_ptr<SoundDevice>> soundOpening = std::async(
-      std::launch::async, [] { return std::make_unique<SoundDevice>(SoundBackend::Sdl, kSoundOutputRate); });
   if (!dirs.Saving()) {
     std::cerr << "orbane: " << dirs.Notice() << "\n";
     // Said before the full-screen window takes the pointer; scripted runs have nobody to click.
@@ -208,9 +203,11 @@ int RunWindowed(const GameOptions& o) {
   platform.clock = scripted ? static_cast<Clock*>(&scriptClock) : &systemClock;
   platform.paths = dirs.Paths();
   platform.fixedSeed = o.seed;
-  // No sound card is no reason not to play: the game runs silent and says so once.
-  const std::unique_ptr<SoundDevice> soundDevice = soundOpening.get();
-  SoundDevice& sound = *soundDevice;
+  // No sound card is no reason not to play: the game runs silent and says so once. The output is
+  // opened here and not on a thread beside the window, although looking for a sound server can
+  // take a tenth of a second: the search may start a helper program, and a program started while
+  // another thread loads the graphics driver can inherit that thread's loader lock and wait forever.
+  SoundDevice sound(SoundBackend::Sdl, kSoundOutputRate);
   if (!sound.Active()) std::cerr << "orbane: " << sound.OpenError() << "\n";
   ReadAhead ahead = readAhead.get();
   const std::string missingSounds = InstallWaveList(sound, std::move(ahead.sounds));
