@@ -25,6 +25,23 @@ namespace {
 constexpr int kW = 320;
 constexpr int kH = 240;
 
+// Pixels of two frames whose channels differ by more than `tolerance` steps, the first few reported.
+int PixelsApart(const std::vector<uint32_t>& a, const char* aName, const std::vector<uint32_t>& b, const char* bName,
+                int tolerance) {
+  int wrong = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int d = static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF);
+      if (std::abs(d) > tolerance) {
+        if (++wrong <= 5) ADD_FAILURE() << "pixel " << i % kW << "," << i / kW << std::hex << " " << aName << " "
+                                        << a[i] << " " << bName << " " << b[i];
+        break;
+      }
+    }
+  }
+  return wrong;
+}
+
 // The GL driver keeps a few allocations for the life of the process and loses track of them when
 // SDL unloads it; holding video open until exit keeps it loaded. The session bus library that SDL
 // starts keeps one buffer of its own until exit, which the suppression below leaves out.
@@ -338,18 +355,7 @@ TEST_F(DisplaySdlRender, PicturesOfAGroupShareASheetAndDrawAsTheirOwn) {
   // Filtered pixels may round their weights a few steps apart (the software GL filters a picture
   // that needs clamping at its edge by another routine than one that does not); a wrong texel is
   // far more than that.
-  int wrong = 0;
-  for (size_t i = 0; i < own.size(); ++i) {
-    for (int shift = 0; shift < 24; shift += 8) {
-      const int d = static_cast<int>((own[i] >> shift) & 0xFF) - static_cast<int>((shared[i] >> shift) & 0xFF);
-      if (std::abs(d) > 3) {
-        if (++wrong <= 5) ADD_FAILURE() << "pixel " << i % kW << "," << i / kW << std::hex << " own " << own[i]
-                                        << " shared " << shared[i];
-        break;
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(PixelsApart(own, "own", shared, "shared", 3), 0);
 }
 
 // Under the software GL, textures are handed over blue first so that its fast span path draws
@@ -398,18 +404,7 @@ TEST_F(DisplaySdlRender, PicturesStoredBlueFirstDrawAsSdlStoresThem) {
   // The fast path blends and filters in 8-bit steps, the other in floating point: a smooth blend
   // of high-contrast texels may land up to 4 steps apart. A wrong texel or a swapped channel is far
   // more than that.
-  int wrong = 0;
-  for (size_t i = 0; i < sdl.size(); ++i) {
-    for (int shift = 0; shift < 24; shift += 8) {
-      const int d = static_cast<int>((sdl[i] >> shift) & 0xFF) - static_cast<int>((blueFirst[i] >> shift) & 0xFF);
-      if (std::abs(d) > 4) {
-        if (++wrong <= 5) ADD_FAILURE() << "pixel " << i % kW << "," << i / kW << std::hex << " SDL's " << sdl[i]
-                                        << " blue first " << blueFirst[i];
-        break;
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(PixelsApart(sdl, "SDL's", blueFirst, "blue first", 4), 0);
 }
 
 TEST_F(DisplaySdlRender, AGroupsPicturesDrawInOneCall) {
